@@ -1,0 +1,188 @@
+#include "brevik/tcp_client.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace marlo {
+namespace {
+
+constexpr int kHookSliceMs = 10;
+constexpr int64_t kNoDeadline = -1;
+
+int64_t NowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+int64_t DeadlineAfter(int ms) { return ms > 0 ? NowMs() + ms : kNoDeadline; }
+
+std::string ErrnoText(const char* what, int err) { return std::string(what) + ": " + std::strerror(err); }
+
+bool WouldBlock(int err) { return err == EAGAIN || err == EWOULDBLOCK; }
+
+}  // namespace
+
+TcpClient::TcpClient(std::string host, int port, int readTimeoutMs)
+    : host_(std::move(host)), port_(port), readTimeoutMs_(readTimeoutMs) {}
+
+TcpClient::~TcpClient() { Disconnect(); }
+
+bool TcpClient::Fail(std::string why) {
+  lastError_ = std::move(why);
+  return false;
+}
+
+TcpClient::WaitResult TcpClient::Wait(int fd, short events, int64_t deadlineMs) {
+  for (;;) {
+    int sliceMs = -1;
+    if (deadlineMs != kNoDeadline) {
+      const int64_t left = deadlineMs - NowMs();
+      if (left <= 0) return WaitResult::TimedOut;
+      sliceMs = static_cast<int>(std::min<int64_t>(left, 1 << 30));
+    }
+    if (waitHook_) sliceMs = sliceMs < 0 ? kHookSliceMs : std::min(sliceMs, kHookSliceMs);
+    pollfd p{fd, events, 0};
+    const int r = poll(&p, 1, sliceMs);
+    // Errors and hang-ups count as ready: the following call reports them.
+    if (r > 0) return WaitResult::Ready;
+    if (r < 0 && errno != EINTR) {
+      lastError_ = ErrnoText("poll", errno);
+      return WaitResult::Failed;
+    }
+    if (waitHook_) waitHook_();
+  }
+}
+
+bool TcpClient::Connect(int timeoutMs) {
+  Disconnect();
+  if (host_.empty()) return Fail("connect: no host set");
+  if (port_ <= 0 || port_ > 65535) return Fail("connect: port " + std::to_string(port_) + " is out of range");
+
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_NUMERICSERV;
+  addrinfo* found = nullptr;
+  const int gai = getaddrinfo(host_.c_str(), std::to_string(port_).c_str(), &hints, &found);
+  if (gai != 0) return Fail("cannot resolve " + host_ + ": " + gai_strerror(gai));
+  const std::unique_ptr<addrinfo, void (*)(addrinfo*)> addresses(found, freeaddrinfo);
+
+  const int64_t deadline = DeadlineAfter(timeoutMs);
+  const std::string target = host_ + ":" + std::to_string(port_);
+  lastError_ = "connect " + target + ": no address";
+  for (const addrinfo* a = addresses.get(); a != nullptr; a = a->ai_next) {
+    const int fd = socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+    if (fd < 0) {
+      lastError_ = ErrnoText("socket", errno);
+      continue;
+    }
+    int err = connect(fd, a->ai_addr, a->ai_addrlen) == 0 ? 0 : errno;
+    if (err == EINPROGRESS) {
+      switch (Wait(fd, POLLOUT, deadline)) {
+        case WaitResult::Ready: {
+          socklen_t len = sizeof err;
+          if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0) err = errno;
+          break;
+        }
+        case WaitResult::TimedOut:
+          err = ETIMEDOUT;
+          break;
+        case WaitResult::Failed:
+          err = EIO;
+          break;
+      }
+    }
+    if (err == 0) {
+      // Requests and replies are single small writes; do not hold them back.
+      const int one = 1;
+      setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+      fd_ = fd;
+      lastError_.clear();
+      return true;
+    }
+    close(fd);
+    lastError_ = ErrnoText(("connect " + target).c_str(), err);
+    if (err == ETIMEDOUT && deadline != kNoDeadline) break;
+  }
+  return false;
+}
+
+void TcpClient::Disconnect() {
+  const int fd = fd_.exchange(-1);
+  if (fd >= 0) close(fd);
+}
+
+bool TcpClient::Connected() const {
+  const int fd = fd_.load();
+  if (fd < 0) return false;
+  // A peer that closed an idle connection shows as a readable end of stream.
+  char probe;
+  const ssize_t r = recv(fd, &probe, 1, MSG_PEEK | MSG_DONTWAIT);
+  if (r > 0) return true;
+  if (r == 0) return false;
+  return WouldBlock(errno) || errno == EINTR;
+}
+
+bool TcpClient::WriteAll(std::span<const uint8_t> bytes) {
+  const int fd = fd_.load();
+  if (fd < 0) return Fail("write: not connected");
+  // A peer that stopped reading must not hold us forever: the read time-out bounds writes too.
+  const int64_t deadline = DeadlineAfter(readTimeoutMs_);
+  while (!bytes.empty()) {
+    const ssize_t n = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0) {
+      bytes = bytes.subspan(static_cast<size_t>(n));
+      continue;
+    }
+    const int err = n < 0 ? errno : EIO;
+    if (err == EINTR) continue;
+    if (!WouldBlock(err)) return Fail(ErrnoText("write", err));
+    switch (Wait(fd, POLLOUT, deadline)) {
+      case WaitResult::Ready:
+        break;
+      case WaitResult::TimedOut:
+        return Fail("write timed out after " + std::to_string(readTimeoutMs_) + " ms");
+      case WaitResult::Failed:
+        return false;
+    }
+  }
+  return true;
+}
+
+bool TcpClient::ReadExact(uint8_t* out, size_t size) {
+  const int fd = fd_.load();
+  if (fd < 0) return Fail("read: not connected");
+  const int64_t deadline = DeadlineAfter(readTimeoutMs_);
+  while (size > 0) {
+    const ssize_t n = recv(fd, out, size, MSG_DONTWAIT);
+    if (n > 0) {
+      out += n;
+      size -= static_cast<size_t>(n);
+      continue;
+    }
+    if (n == 0) return Fail("read: connection closed by the peer with " + std::to_string(size) + " bytes missing");
+    const int err = errno;
+    if (err == EINTR) continue;
+    if (!WouldBlock(err)) return Fail(ErrnoText("read", err));
+    switch (Wait(fd, POLLIN, deadline)) {
+      case WaitResult::Ready:
+        break;
+      case WaitResult::TimedOut:
+        return Fail("read timed out after " + std::to_string(readTimeoutMs_) + " ms");
+      case WaitResult::Failed:
+        return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace marlo

@@ -1,0 +1,70 @@
+// A TCP client connection: host, port and read time-out, connected on demand.
+// All waits are poll()-based with time-outs; with a wait hook set, they wait in
+// slices of at most 10 ms and call the hook between slices, so that a window
+// thread can keep its event loop running while it waits for the server.
+//
+// One thread uses a TcpClient at a time (the busy flag in Tag() sees to that);
+// Tag() and Connected() may be asked from any thread.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+namespace marlo {
+
+class TcpClient {
+ public:
+  explicit TcpClient(std::string host = {}, int port = 0, int readTimeoutMs = 0);
+  ~TcpClient();
+  TcpClient(const TcpClient&) = delete;
+  TcpClient& operator=(const TcpClient&) = delete;
+
+  const std::string& Host() const { return host_; }
+  void SetHost(std::string host) { host_ = std::move(host); }
+  int Port() const { return port_; }
+  void SetPort(int port) { port_ = port; }
+  // Bound of each ReadExact and WriteAll call as a whole; 0 or less waits without limit.
+  int ReadTimeout() const { return readTimeoutMs_; }
+  void SetReadTimeout(int ms) { readTimeoutMs_ = ms; }
+
+  // Resolves the host (IPv4 or IPv6) and connects, trying each address in turn
+  // within timeoutMs overall (0 or less: until the system gives up). Drops any
+  // previous connection first.
+  bool Connect(int timeoutMs);
+  void Disconnect();
+  // True while the socket is open and the peer has not closed it.
+  bool Connected() const;
+
+  // Sends every byte or fails (time-out, reset, closed peer); never raises SIGPIPE.
+  bool WriteAll(std::span<const uint8_t> bytes);
+  // Reads exactly size bytes; false on time-out, closed peer or error.
+  bool ReadExact(uint8_t* out, size_t size);
+
+  // The busy flag of the connection: 1 while an exchange runs on it.
+  std::atomic<int>& Tag() { return tag_; }
+
+  void SetWaitHook(std::function<void()> hook) { waitHook_ = std::move(hook); }
+
+  // Why the last operation on this connection failed (for diagnostics).
+  const std::string& LastError() const { return lastError_; }
+  void SetLastError(std::string why) { lastError_ = std::move(why); }
+
+ private:
+  enum class WaitResult { Ready, TimedOut, Failed };
+  WaitResult Wait(int fd, short events, int64_t deadlineMs);
+  bool Fail(std::string why);
+
+  std::string host_;
+  int port_;
+  int readTimeoutMs_;
+  std::atomic<int> fd_{-1};
+  std::atomic<int> tag_{0};
+  std::function<void()> waitHook_;
+  std::string lastError_;
+};
+
+}  // namespace marlo

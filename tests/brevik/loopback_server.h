@@ -1,0 +1,68 @@
+// A TCP server on 127.0.0.1 with a system-chosen port, for transport tests.
+// Every accepted connection is served by the handler on its own thread; the
+// handler's socket is blocking and is closed when the handler returns.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "brevik/frame.h"
+
+namespace marlo::test {
+
+class LoopbackServer {
+ public:
+  explicit LoopbackServer(std::function<void(int fd)> handler);
+  ~LoopbackServer();
+  LoopbackServer(const LoopbackServer&) = delete;
+  LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+  int Port() const { return port_; }
+  int Accepted() const { return accepted_; }
+
+ private:
+  void AcceptLoop();
+
+  std::function<void(int)> handler_;
+  int listenFd_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> accepted_{0};
+  std::mutex mutex_;
+  std::vector<std::thread> handlers_;
+  std::thread acceptor_;
+};
+
+// Helpers for handlers.
+struct ReceivedFrame {
+  ClientId clientId{};
+  std::vector<uint8_t> payload;
+};
+// Reads one whole frame; false at end of stream or on a malformed frame.
+bool ReadFrame(int fd, ReceivedFrame& frame);
+void SendBytes(int fd, std::span<const uint8_t> bytes);
+void SendBytes(int fd, const std::string& bytes);
+// Blocks until the client closes its end (or 10 s pass, so a broken test cannot hang).
+void WaitForPeerClose(int fd);
+
+// A port on 127.0.0.1 that is bound but not listening, so connecting to it is refused.
+class ClosedPort {
+ public:
+  ClosedPort();
+  ~ClosedPort();
+  ClosedPort(const ClosedPort&) = delete;
+  ClosedPort& operator=(const ClosedPort&) = delete;
+  int Port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+}  // namespace marlo::test
