@@ -1,0 +1,247 @@
+#include "common/datetime.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+namespace marlo {
+namespace {
+
+constexpr long long kMsPerDay = 86'400'000;
+
+// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
+constexpr long long daysFromCivil(long long y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const long long era = (y >= 0 ? y : y - 399) / 400;
+  const auto yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<long long>(doe) - 719468;
+}
+
+struct Civil {
+  long long y;
+  unsigned m, d;
+};
+
+constexpr Civil civilFromDays(long long z) {
+  z += 719468;
+  const long long era = (z >= 0 ? z : z - 146096) / 146097;
+  const auto doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+  const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+  return {static_cast<long long>(yoe) + era * 400 + (m <= 2), m, d};
+}
+
+constexpr long long kEpoch = daysFromCivil(1899, 12, 30);
+constexpr double kMinDays = static_cast<double>(daysFromCivil(1, 1, 1) - kEpoch);
+constexpr double kEndDays = static_cast<double>(daysFromCivil(10000, 1, 1) - kEpoch);
+
+bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int daysInMonth(int y, int m) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return m == 2 && isLeap(y) ? 29 : kDays[m - 1];
+}
+
+long long floorDiv(long long a, long long b) {
+  long long q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+
+// Milliseconds since 1899-12-30 00:00 of valid parts (msec 0..999).
+std::optional<long long> partsToMs(int y, int mo, int d, int h, int mi, int s, int ms) {
+  if (y < 1 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > daysInMonth(y, mo)) return std::nullopt;
+  if (h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59 || ms < 0 || ms > 999) return std::nullopt;
+  const long long day = daysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) - kEpoch;
+  return day * kMsPerDay + ((h * 60LL + mi) * 60 + s) * 1000 + ms;
+}
+
+// A small cursor over fixed-width digit fields.
+struct Scanner {
+  std::string_view t;
+  size_t i = 0;
+
+  bool digits(int count, int& out) {
+    if (t.size() - i < static_cast<size_t>(count)) return false;
+    int v = 0;
+    for (int k = 0; k < count; ++k) {
+      const char c = t[i + static_cast<size_t>(k)];
+      if (c < '0' || c > '9') return false;
+      v = v * 10 + (c - '0');
+    }
+    i += static_cast<size_t>(count);
+    out = v;
+    return true;
+  }
+  bool eat(char c) {
+    if (i < t.size() && t[i] == c) {
+      ++i;
+      return true;
+    }
+    return false;
+  }
+  bool atEnd() const { return i == t.size(); }
+};
+
+// "hh:nn[:ss[.f...]]" into h, n, s and a rounded millisecond count (0..1000).
+bool scanClock(Scanner& sc, int& h, int& n, int& s, int& ms) {
+  if (!sc.digits(2, h) || !sc.eat(':') || !sc.digits(2, n)) return false;
+  s = 0;
+  ms = 0;
+  if (!sc.eat(':')) return true;
+  if (!sc.digits(2, s)) return false;
+  if (!sc.eat('.')) return true;
+  long long nanos = 0;
+  int count = 0;
+  while (!sc.atEnd() && sc.t[sc.i] >= '0' && sc.t[sc.i] <= '9') {
+    if (count < 9) {
+      nanos = nanos * 10 + (sc.t[sc.i] - '0');
+      ++count;
+    }
+    ++sc.i;
+  }
+  if (count == 0) return false;
+  for (int k = count; k < 9; ++k) nanos *= 10;
+  ms = static_cast<int>((nanos + 500'000) / 1'000'000);
+  return true;
+}
+
+bool scanZone(Scanner& sc) {
+  if (sc.eat('Z')) return true;
+  if (!sc.eat('+') && !sc.eat('-')) return false;
+  int zh = 0, zm = 0;
+  if (!sc.digits(2, zh)) return false;
+  sc.eat(':');
+  return sc.digits(2, zm) && zh <= 23 && zm <= 59;
+}
+
+// Milliseconds since the epoch of a date with optional clock time.
+std::optional<long long> parseDateTimeMs(std::string_view text, bool allowZone) {
+  Scanner sc{text};
+  int y = 0, mo = 0, d = 0, h = 0, n = 0, s = 0, ms = 0;
+  if (!sc.digits(4, y) || !sc.eat('-') || !sc.digits(2, mo) || !sc.eat('-') || !sc.digits(2, d))
+    return std::nullopt;
+  if (!sc.atEnd()) {
+    if (!sc.eat('T') && !sc.eat(' ')) return std::nullopt;
+    if (!scanClock(sc, h, n, s, ms)) return std::nullopt;
+    if (allowZone && !sc.atEnd() && !scanZone(sc)) return std::nullopt;
+  }
+  if (!sc.atEnd()) return std::nullopt;
+  const auto base = partsToMs(y, mo, d, h, n, s, 0);
+  if (!base) return std::nullopt;
+  return *base + ms;
+}
+
+}  // namespace
+
+bool DateTime::isValid() const {
+  if (!std::isfinite(days_)) return false;
+  const double l = linear();
+  return l >= kMinDays && l < kEndDays;
+}
+
+double DateTime::linear() const {
+  const double whole = std::trunc(days_);
+  return whole + std::fabs(days_ - whole);
+}
+
+DateTime DateTime::fromMilliseconds(long long total) {
+  const long long day = floorDiv(total, kMsPerDay);
+  const long long rem = total - day * kMsPerDay;
+  const double frac = static_cast<double>(rem) / static_cast<double>(kMsPerDay);
+  // Before the epoch the fraction is subtracted: the integer part counts back.
+  if (total >= 0) return DateTime(static_cast<double>(day) + frac);
+  return DateTime(static_cast<double>(day) - frac);
+}
+
+std::optional<DateTime> DateTime::fromParts(int year, int month, int day, int hour, int minute,
+                                            int second, int msec) {
+  const auto ms = partsToMs(year, month, day, hour, minute, second, msec);
+  if (!ms) return std::nullopt;
+  return fromMilliseconds(*ms);
+}
+
+DateTime::Parts DateTime::parts() const {
+  if (!isValid()) return Parts{};
+  const double whole = std::trunc(days_);
+  const long long fracMs = std::llround(std::fabs(days_ - whole) * static_cast<double>(kMsPerDay));
+  const long long total = static_cast<long long>(whole) * kMsPerDay + fracMs;
+  const long long day = floorDiv(total, kMsPerDay);
+  long long rem = total - day * kMsPerDay;
+  const Civil c = civilFromDays(day + kEpoch);
+  Parts p;
+  p.year = static_cast<int>(c.y);
+  p.month = static_cast<int>(c.m);
+  p.day = static_cast<int>(c.d);
+  p.msec = static_cast<int>(rem % 1000);
+  rem /= 1000;
+  p.second = static_cast<int>(rem % 60);
+  rem /= 60;
+  p.minute = static_cast<int>(rem % 60);
+  p.hour = static_cast<int>(rem / 60);
+  return p;
+}
+
+std::optional<DateTime> DateTime::parse(std::string_view text) {
+  const auto ms = parseDateTimeMs(text, false);
+  if (!ms) return std::nullopt;
+  const DateTime r = fromMilliseconds(*ms);
+  if (!r.isValid()) return std::nullopt;  // 9999-12-31 23:59:59.9995 rounds past the end
+  return r;
+}
+
+std::optional<DateTime> DateTime::fromIso(std::string_view text) {
+  const auto ms = parseDateTimeMs(text, true);
+  if (!ms) return std::nullopt;
+  const DateTime r = fromMilliseconds(*ms);
+  if (!r.isValid()) return std::nullopt;
+  return r;
+}
+
+std::optional<DateTime> DateTime::parseTime(std::string_view text) {
+  Scanner sc{text};
+  int h = 0, n = 0, s = 0, ms = 0;
+  if (!scanClock(sc, h, n, s, ms) || !sc.atEnd()) return std::nullopt;
+  const auto base = partsToMs(1899, 12, 30, h, n, s, 0);
+  if (!base) return std::nullopt;
+  return fromMilliseconds(*base + ms);
+}
+
+std::string DateTime::toIso() const {
+  if (!isValid()) return {};
+  const Parts p = parts();
+  char buf[32];
+  if (p.msec != 0)
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", p.year, p.month, p.day, p.hour,
+                  p.minute, p.second, p.msec);
+  else
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute,
+                  p.second);
+  return buf;
+}
+
+std::string DateTime::toString() const {
+  if (!isValid()) return {};
+  const Parts p = parts();
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute,
+                p.second);
+  return buf;
+}
+
+DateTime DateTime::now() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  tm local{};
+  localtime_r(&ts.tv_sec, &local);
+  const auto ms = partsToMs(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                            local.tm_sec > 59 ? 59 : local.tm_sec, static_cast<int>(ts.tv_nsec / 1'000'000));
+  return ms ? fromMilliseconds(*ms) : DateTime();
+}
+
+}  // namespace marlo

@@ -1,0 +1,359 @@
+#include "common/dataset.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace marlo {
+namespace {
+
+// A small payment list: enough columns to sort and filter on every kind of value.
+class DataSetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(ds.setFields({{"Name", FieldType::Text, 20, {}},
+                              {"Amount", FieldType::Currency, 0, {}},
+                              {"When", FieldType::DateTime, 0, {}},
+                              {"Kind", FieldType::Integer, 0, {}},
+                              {"Done", FieldType::Boolean, 0, {}},
+                              {"Rate", FieldType::Float, 0, {}}}));
+    ASSERT_TRUE(ds.open());
+  }
+
+  // Appends a row; an empty text leaves the cell NULL.
+  void add(const std::string& name, const std::string& amount, const std::string& when, const std::string& kind) {
+    ASSERT_TRUE(ds.append());
+    if (!name.empty()) {
+      ASSERT_TRUE(ds.setValue("Name", name));
+    }
+    if (!amount.empty()) {
+      ASSERT_TRUE(ds.setValue("Amount", amount));
+    }
+    if (!when.empty()) {
+      ASSERT_TRUE(ds.setValue("When", when));
+    }
+    if (!kind.empty()) {
+      ASSERT_TRUE(ds.setValue("Kind", kind));
+    }
+    ASSERT_TRUE(ds.post());
+  }
+
+  std::vector<std::string> column(const char* name) const {
+    std::vector<std::string> out;
+    for (int r = 0; r < ds.recordCount(); ++r) out.push_back(ds.displayText(r, ds.fieldIndex(name)));
+    return out;
+  }
+
+  void addFour() {
+    add("b", "5", "2024-05-01 10:00:00", "2");
+    add("a", "-50", "2024-05-01 09:00:00", "1");
+    add("c", "", "", "2");
+    add("d", "5", "2024-05-02 08:00:00", "1");
+  }
+
+  DataSet ds;
+};
+
+using Strings = std::vector<std::string>;
+
+TEST_F(DataSetTest, SortsOnSeveralKeysStablyWithNullsFirst) {
+  addFour();
+  ASSERT_TRUE(ds.sort("When DESC"));
+  EXPECT_EQ(column("Name"), (Strings{"d", "b", "a", "c"}));  // NULL last when descending
+  ASSERT_TRUE(ds.sort("amount, kind desc"));                 // names are case-insensitive
+  EXPECT_EQ(column("Name"), (Strings{"c", "a", "b", "d"}));  // NULL first ascending; 5/2 before 5/1
+  ASSERT_TRUE(ds.sort("Kind"));
+  EXPECT_EQ(column("Name"), (Strings{"a", "d", "b", "c"}));  // ties keep the order rows came in
+  ASSERT_TRUE(ds.sort(""));
+  EXPECT_EQ(column("Name"), (Strings{"b", "a", "c", "d"}));
+  EXPECT_FALSE(ds.sort("Nope DESC"));
+  EXPECT_FALSE(ds.sort("Kind,"));
+  EXPECT_EQ(ds.sortText(), "");
+}
+
+TEST_F(DataSetTest, ResortPutsAddedRowsInPlaceAndKeepsTheCursorsRow) {
+  addFour();
+  ASSERT_TRUE(ds.sort("When DESC"));
+  ASSERT_TRUE(ds.locate("Name", "a"));
+  // A new sale goes in at the top, as the payment window adds it, then a re-sort.
+  ds.first();
+  ASSERT_TRUE(ds.insert());
+  ASSERT_TRUE(ds.setValue("Name", "new"));
+  ASSERT_TRUE(ds.setValue("When", "2024-05-01 12:00:00"));
+  ASSERT_TRUE(ds.post());
+  EXPECT_EQ(column("Name"), (Strings{"new", "d", "b", "a", "c"}));
+  ASSERT_TRUE(ds.sort(ds.sortText()));
+  EXPECT_EQ(ds.sortText(), "When DESC");
+  EXPECT_EQ(column("Name"), (Strings{"d", "new", "b", "a", "c"}));
+  EXPECT_EQ(ds.asString("Name"), "new");  // still on the row it was on
+}
+
+TEST_F(DataSetTest, InsertGoesBeforeTheCurrentRowAndKeepsItsPlaceUnsorted) {
+  addFour();
+  ASSERT_TRUE(ds.moveTo(2));
+  ASSERT_TRUE(ds.insert());
+  EXPECT_EQ(ds.state(), DataSet::State::Insert);
+  EXPECT_EQ(ds.recNo(), 2);
+  ASSERT_TRUE(ds.setValue("Name", "x"));
+  ASSERT_TRUE(ds.post());
+  EXPECT_EQ(column("Name"), (Strings{"b", "a", "x", "c", "d"}));
+  ASSERT_TRUE(ds.sort("Name"));
+  ASSERT_TRUE(ds.sort(""));
+  EXPECT_EQ(column("Name"), (Strings{"b", "a", "x", "c", "d"}));
+}
+
+TEST_F(DataSetTest, CancelUndoesAnEditOrAnInsert) {
+  addFour();
+  ASSERT_TRUE(ds.moveTo(1));
+  ASSERT_TRUE(ds.setValue("Name", "changed"));  // starts an edit by itself
+  ASSERT_TRUE(ds.setNull("Amount"));
+  EXPECT_EQ(ds.state(), DataSet::State::Edit);
+  ASSERT_TRUE(ds.cancel());
+  EXPECT_EQ(ds.asString("Name"), "a");
+  EXPECT_EQ(ds.asCurrency("Amount").units, -500000);
+  EXPECT_EQ(ds.state(), DataSet::State::Browse);
+
+  ASSERT_TRUE(ds.insert());
+  ASSERT_TRUE(ds.setValue("Name", "gone"));
+  ASSERT_TRUE(ds.cancel());
+  EXPECT_EQ(column("Name"), (Strings{"b", "a", "c", "d"}));
+  EXPECT_EQ(ds.asString("Name"), "a");
+
+  ds.last();
+  ASSERT_TRUE(ds.append());
+  ASSERT_TRUE(ds.cancel());
+  EXPECT_EQ(ds.recordCount(), 4);
+  EXPECT_EQ(ds.asString("Name"), "d");
+}
+
+TEST_F(DataSetTest, MovingAwayPostsAndBadValuesChangeNothing) {
+  addFour();
+  ASSERT_TRUE(ds.moveTo(0));
+  ASSERT_TRUE(ds.setValue("Kind", 7));
+  ds.next();  // posts, as the desktop platform does
+  EXPECT_EQ(ds.state(), DataSet::State::Browse);
+  ds.first();
+  EXPECT_EQ(ds.asInt("Kind"), 7);
+
+  EXPECT_FALSE(ds.setValue("Kind", "seven"));
+  EXPECT_FALSE(ds.setValue("When", "2024-02-30"));
+  EXPECT_FALSE(ds.setValue("Amount", 1e300));
+  EXPECT_FALSE(ds.setValue("Missing", 1));
+  EXPECT_EQ(ds.state(), DataSet::State::Browse);
+  EXPECT_EQ(ds.asInt("Kind"), 7);
+  EXPECT_EQ(ds.asString("When"), "2024-05-01 10:00:00");
+}
+
+TEST_F(DataSetTest, RemoveAndNavigationAtTheEnds) {
+  addFour();
+  std::vector<std::string> seen;
+  for (ds.first(); !ds.eof(); ds.next()) seen.push_back(ds.asString("Name"));
+  EXPECT_EQ(seen, (Strings{"b", "a", "c", "d"}));
+  EXPECT_EQ(ds.recNo(), 3);
+  ds.prior();
+  EXPECT_FALSE(ds.eof());
+  ds.first();
+  ds.prior();
+  EXPECT_TRUE(ds.bof());
+  EXPECT_EQ(ds.recNo(), 0);
+
+  ASSERT_TRUE(ds.moveTo(3));
+  ASSERT_TRUE(ds.remove());
+  EXPECT_EQ(ds.recNo(), 2);  // the new last row
+  EXPECT_EQ(ds.asString("Name"), "c");
+  ds.first();
+  while (!ds.isEmpty()) ASSERT_TRUE(ds.remove());
+  EXPECT_EQ(ds.recNo(), -1);
+  EXPECT_TRUE(ds.eof());
+  EXPECT_TRUE(ds.bof());
+  EXPECT_FALSE(ds.remove());
+  EXPECT_TRUE(ds.isNull("Name"));
+  EXPECT_FALSE(ds.moveTo(0));
+}
+
+TEST_F(DataSetTest, FilterHidesRowsFromNavigationAndCount) {
+  addFour();
+  ASSERT_TRUE(ds.sort("Name DESC"));
+  ASSERT_TRUE(ds.setFilter("Kind=2"));
+  EXPECT_EQ(column("Name"), (Strings{"c", "b"}));
+  ASSERT_TRUE(ds.setFilter("Kind = 1 and Amount='5'"));
+  EXPECT_EQ(column("Name"), (Strings{"d"}));
+  ASSERT_TRUE(ds.setFilter("Amount=NULL"));
+  EXPECT_EQ(column("Name"), (Strings{"c"}));
+  ASSERT_TRUE(ds.setFilter("When=#2024-05-01 09:00:00#"));
+  EXPECT_EQ(column("Name"), (Strings{"a"}));
+
+  // A row edited out of the filter disappears when posted.
+  ASSERT_TRUE(ds.setFilter("Kind=1"));
+  ASSERT_TRUE(ds.setValue("Kind", 2));
+  EXPECT_EQ(ds.recordCount(), 2);
+  ASSERT_TRUE(ds.post());
+  EXPECT_EQ(column("Name"), (Strings{"a"}));
+  EXPECT_FALSE(ds.locate("Name", "d"));
+
+  for (const char* bad : {"Kind", "Kind=", "Nope=1", "Kind=x", "Kind=1 AND", "Kind=1 OR Kind=2", "Name='open"})
+    EXPECT_FALSE(ds.setFilter(bad)) << bad;
+  EXPECT_EQ(ds.filter(), "Kind=1");
+
+  ASSERT_TRUE(ds.setFilter(""));
+  EXPECT_EQ(column("Name"), (Strings{"d", "c", "b", "a"}));
+}
+
+TEST_F(DataSetTest, FilterValuesMayBeQuoted) {
+  add("O'Brien", "", "", "");
+  add("两个 字", "", "", "");
+  ASSERT_TRUE(ds.setFilter("Name='O''Brien'"));
+  EXPECT_EQ(column("Name"), (Strings{"O'Brien"}));
+  ASSERT_TRUE(ds.setFilter("[Name]='两个 字'"));
+  EXPECT_EQ(column("Name"), (Strings{"两个 字"}));
+}
+
+TEST_F(DataSetTest, LocateConvertsTheValueAndMovesOnlyWhenFound) {
+  addFour();
+  ASSERT_TRUE(ds.moveTo(1));
+  EXPECT_FALSE(ds.locate("Kind", 9));
+  EXPECT_EQ(ds.recNo(), 1);
+  ASSERT_TRUE(ds.locate("Kind", "2"));
+  EXPECT_EQ(ds.asString("Name"), "b");
+  ASSERT_TRUE(ds.locate("Amount", 5.0));
+  EXPECT_EQ(ds.recNo(), 0);
+  ASSERT_TRUE(ds.locate("When", *DateTime::parse("2024-05-02 08:00:00")));
+  EXPECT_EQ(ds.asString("Name"), "d");
+  ASSERT_TRUE(ds.locate("Amount", Value{}));
+  EXPECT_EQ(ds.asString("Name"), "c");
+  EXPECT_FALSE(ds.locate("Nope", 1));
+}
+
+TEST_F(DataSetTest, ValuesReadAsEveryType) {
+  add("12", "-50", "2024-05-01 10:00:00", "3");
+  ASSERT_TRUE(ds.setValue("Done", true));
+  ASSERT_TRUE(ds.setValue("Rate", 0.1 + 0.2));
+  ASSERT_TRUE(ds.post());
+  EXPECT_EQ(ds.asInt("Name"), 12);
+  EXPECT_DOUBLE_EQ(ds.asDouble("Amount"), -50.0);
+  EXPECT_EQ(ds.asString("Amount"), "-50");
+  EXPECT_EQ(ds.asString("Done"), "True");
+  EXPECT_EQ(ds.asString("Rate"), "0.3");
+  EXPECT_DOUBLE_EQ(ds.asDateTime("When").days(), DateTime::parse("2024-05-01 10:00:00")->days());
+  EXPECT_EQ(ds.asInt(4), 1);
+  EXPECT_EQ(ds.asBool("Kind"), true);
+  EXPECT_EQ(ds.asString(99), "");
+}
+
+TEST(Currency, ParsesExactlyAndPrintsShortest) {
+  const std::pair<const char*, std::int64_t> good[] = {
+      {"0", 0},          {"12.5", 125000},         {"-50", -500000},        {"0.0001", 1},
+      {"0.1", 1000},     {"1.23456", 12346},       {"-0.00005", -1},        {".5", 5000},
+      {"1E3", 10000000}, {"922337203685477.5807", INT64_MAX},
+  };
+  for (const auto& [text, units] : good) {
+    SCOPED_TRACE(text);
+    const auto c = Currency::parse(text);
+    ASSERT_TRUE(c.has_value());
+    EXPECT_EQ(c->units, units);
+    EXPECT_EQ(Currency::parse(c->toString())->units, units);
+  }
+  EXPECT_EQ(Currency{-500000}.toString(), "-50");
+  EXPECT_EQ(Currency{125000}.toString(), "12.5");
+  EXPECT_EQ(Currency{INT64_MIN}.toString(), "-922337203685477.5808");
+  for (const char* bad : {"", "-", ".", "abc", "1.2.3", "12a", "922337203685477.5808", "1e300", "nan"})
+    EXPECT_FALSE(Currency::parse(bad).has_value()) << bad;
+}
+
+TEST(Values, ConvertBetweenColumnTypes) {
+  EXPECT_EQ(std::get<std::int64_t>(*ConvertValue(2.5, FieldType::Integer)), 3);
+  EXPECT_EQ(std::get<std::int64_t>(*ConvertValue(Currency{-25000}, FieldType::Integer)), -3);
+  EXPECT_EQ(std::get<Currency>(*ConvertValue(std::int64_t{7}, FieldType::Currency)).units, 70000);
+  EXPECT_EQ(std::get<std::string>(*ConvertValue(Currency{125000}, FieldType::Text)), "12.5");
+  EXPECT_EQ(std::get<bool>(*ConvertValue(std::string("False"), FieldType::Boolean)), false);
+  EXPECT_EQ(std::get<DateTime>(*ConvertValue(45352.5, FieldType::DateTime)).toString(), "2024-03-01 12:00:00");
+  EXPECT_TRUE(IsNull(*ConvertValue(Value{}, FieldType::Integer)));
+  EXPECT_FALSE(ConvertValue(1e19, FieldType::Integer).has_value());
+  EXPECT_FALSE(ConvertValue(std::int64_t{INT64_MAX}, FieldType::Currency).has_value());
+  EXPECT_FALSE(ConvertValue(std::string("yes"), FieldType::Boolean).has_value());
+  EXPECT_FALSE(ConvertValue(*DateTime::parse("2024-01-01"), FieldType::Integer).has_value());
+  EXPECT_FALSE(ConvertValue(1e9, FieldType::DateTime).has_value());
+}
+
+TEST(DataSetStructure, FieldsAreUniqueAndFixedWhileOpen) {
+  DataSet ds;
+  EXPECT_FALSE(ds.open());  // nothing to open without fields
+  ASSERT_TRUE(ds.addField("JFRQ", FieldType::DateTime));
+  EXPECT_FALSE(ds.addField("jfrq", FieldType::Text));
+  EXPECT_FALSE(ds.addField("", FieldType::Text));
+  EXPECT_EQ(ds.fieldIndex("jFrQ"), 0);
+  EXPECT_EQ(ds.fieldIndex("JF"), -1);
+  ASSERT_TRUE(ds.open());
+  EXPECT_FALSE(ds.addField("More", FieldType::Text));
+  EXPECT_FALSE(ds.sort("JFRQ x"));
+  ASSERT_TRUE(ds.append());
+  ASSERT_TRUE(ds.post());
+  ds.close();
+  EXPECT_FALSE(ds.active());
+  EXPECT_EQ(ds.recordCount(), 0);
+  EXPECT_TRUE(ds.addField("More", FieldType::Text));
+}
+
+// Records what a view would be told.
+struct Recorder : DataSetObserver {
+  std::vector<std::string> events;
+  void dataSetReset() override { events.push_back("reset"); }
+  void rowChanged(int row) override { events.push_back("changed " + std::to_string(row)); }
+  void rowInserted(int row) override { events.push_back("inserted " + std::to_string(row)); }
+  void rowRemoved(int row) override { events.push_back("removed " + std::to_string(row)); }
+};
+
+TEST_F(DataSetTest, ObserversHearEveryChangeByVisibleRow) {
+  addFour();
+  ASSERT_TRUE(ds.setFilter("Kind=1"));  // rows a, d
+  Recorder rec;
+  ds.addObserver(&rec);
+  ASSERT_TRUE(ds.moveTo(1));
+  ASSERT_TRUE(ds.insert());
+  ASSERT_TRUE(ds.setValue("Kind", 1));
+  ASSERT_TRUE(ds.post());
+  ASSERT_TRUE(ds.setValue("Kind", 3));
+  ASSERT_TRUE(ds.post());  // no longer matches: leaves the view
+  ASSERT_TRUE(ds.remove());
+  ASSERT_TRUE(ds.sort("Name"));
+  ds.removeObserver(&rec);
+  ds.clear();
+  EXPECT_EQ(rec.events, (Strings{"inserted 1", "changed 1", "changed 1", "removed 1", "removed 1", "reset"}));
+}
+
+TEST_F(DataSetTest, CopySwapAndClearKeepTagAndObservers) {
+  addFour();
+  ASSERT_TRUE(ds.sort("Name DESC"));
+  ASSERT_TRUE(ds.setFilter("Kind=2"));
+  ds.tag() = 5;
+
+  DataSet copy;
+  copy.copyFrom(ds);
+  EXPECT_EQ(copy.recordCount(), 2);
+  EXPECT_EQ(copy.sortText(), "Name DESC");
+  EXPECT_EQ(copy.tag().load(), 0);
+  ASSERT_TRUE(copy.setFilter(""));
+  EXPECT_EQ(copy.recordCount(), 4);
+  EXPECT_EQ(ds.recordCount(), 2);  // a copy, not a view
+
+  DataSet other;
+  ASSERT_TRUE(other.addField("Only", FieldType::Integer));
+  ASSERT_TRUE(other.open());
+  Recorder rec;
+  ds.addObserver(&rec);
+  ds.swapContent(other);
+  EXPECT_EQ(ds.fieldCount(), 1);
+  EXPECT_EQ(ds.filter(), "");
+  EXPECT_EQ(ds.tag().load(), 5);
+  EXPECT_EQ(other.recordCount(), 2);
+  EXPECT_EQ(rec.events, (Strings{"reset"}));
+
+  other.clear();
+  EXPECT_TRUE(other.active());
+  EXPECT_EQ(other.recordCount(), 0);
+  EXPECT_EQ(other.fieldCount(), 6);
+}
+
+}  // namespace
+}  // namespace marlo
