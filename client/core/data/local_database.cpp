@@ -1,0 +1,203 @@
+#include "client/core/data/local_database.h"
+
+#include <sqlite3.h>
+
+#include "common/dataset.h"
+#include "common/datetime.h"
+
+namespace marlo {
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS tPhone_YYS1("
+    " BeginNum INTEGER, EndNum INTEGER, ProveName TEXT, City TEXT, CardType TEXT, Code TEXT);"
+    "CREATE INDEX IF NOT EXISTS tPhone_YYS1_BeginNum ON tPhone_YYS1(BeginNum);"
+    "CREATE TABLE IF NOT EXISTS tTradeTrjn("
+    " QD INTEGER, OrderID TEXT, PayAccount TEXT, MZ REAL, Type INTEGER,"
+    " JFRQ TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S','now','localtime')),"
+    " QuitOrSlow INTEGER, Memo TEXT);";
+
+bool Fail(std::string* error, std::string why) {
+  if (error) *error = std::move(why);
+  return false;
+}
+
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) { ok_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) == SQLITE_OK; }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  bool ok() const { return ok_; }
+  sqlite3_stmt* get() const { return stmt_; }
+  void bind(int i, std::string_view text) {
+    sqlite3_bind_text(stmt_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  }
+  void bind(int i, long long v) { sqlite3_bind_int64(stmt_, i, v); }
+  void bind(int i, int v) { sqlite3_bind_int(stmt_, i, v); }
+  void bind(int i, double v) { sqlite3_bind_double(stmt_, i, v); }
+  std::string text(int col) const {
+    const auto* p = sqlite3_column_text(stmt_, col);
+    return p ? std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(stmt_, col)))
+             : std::string();
+  }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+  bool ok_ = false;
+};
+
+// A LIKE pattern matching texts that start with `prefix` literally.
+std::string StartsWithPattern(std::string_view prefix) {
+  std::string p;
+  for (char c : prefix) {
+    if (c == '%' || c == '_' || c == '\\') p += '\\';
+    p += c;
+  }
+  return p + "%";
+}
+
+bool ValidDay(std::string_view day) { return day.size() == 10 && DateTime::parse(day).has_value(); }
+
+}  // namespace
+
+LocalDatabase::~LocalDatabase() { close(); }
+
+bool LocalDatabase::open(const std::string& path, std::string* error) {
+  std::lock_guard lock(mutex_);
+  if (db_) {
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                           nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 2000);
+    char* msg = nullptr;
+    rc = sqlite3_exec(db, kSchema, nullptr, nullptr, &msg);
+    if (rc != SQLITE_OK) {
+      const std::string why = path + ": " + (msg ? msg : sqlite3_errstr(rc));
+      sqlite3_free(msg);
+      sqlite3_close(db);
+      return Fail(error, why);
+    }
+    db_ = db;
+    return true;
+  }
+  const std::string why = path + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+  sqlite3_close(db);
+  return Fail(error, why);
+}
+
+void LocalDatabase::close() {
+  std::lock_guard lock(mutex_);
+  sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+bool LocalDatabase::isOpen() const {
+  std::lock_guard lock(mutex_);
+  return db_ != nullptr;
+}
+
+std::optional<PhoneRange> LocalDatabase::findRange(std::string_view prefix) {
+  // The key is compared as a number, so only a prefix of digits can match.
+  if (prefix.empty() || prefix.size() > 18) return std::nullopt;
+  long long key = 0;
+  for (char c : prefix) {
+    if (c < '0' || c > '9') return std::nullopt;
+    key = key * 10 + (c - '0');
+  }
+  std::lock_guard lock(mutex_);
+  if (!db_) return std::nullopt;
+  Statement st(db_, "SELECT BeginNum, EndNum, ProveName, City, CardType, Code FROM tPhone_YYS1 WHERE BeginNum = ?1 LIMIT 1");
+  if (!st.ok()) return std::nullopt;
+  st.bind(1, key);
+  if (sqlite3_step(st.get()) != SQLITE_ROW) return std::nullopt;
+  PhoneRange r;
+  r.beginNum = sqlite3_column_int64(st.get(), 0);
+  r.endNum = sqlite3_column_int64(st.get(), 1);
+  r.proveName = st.text(2);
+  r.city = st.text(3);
+  r.cardType = st.text(4);
+  r.code = st.text(5);
+  return r;
+}
+
+bool LocalDatabase::addPhoneRange(const PhoneRange& r, std::string* error) {
+  std::lock_guard lock(mutex_);
+  if (!db_) return Fail(error, "the local database is not open");
+  Statement st(db_, "INSERT INTO tPhone_YYS1(BeginNum, EndNum, ProveName, City, CardType, Code) VALUES(?1,?2,?3,?4,?5,?6)");
+  if (!st.ok()) return Fail(error, sqlite3_errmsg(db_));
+  st.bind(1, r.beginNum);
+  st.bind(2, r.endNum);
+  st.bind(3, r.proveName);
+  st.bind(4, r.city);
+  st.bind(5, r.cardType);
+  st.bind(6, r.code);
+  if (sqlite3_step(st.get()) != SQLITE_DONE) return Fail(error, sqlite3_errmsg(db_));
+  return true;
+}
+
+bool LocalDatabase::addTradeOrder(const TradeOrder& o, std::string* error) {
+  std::lock_guard lock(mutex_);
+  if (!db_) return Fail(error, "the local database is not open");
+  Statement st(db_, "INSERT INTO tTradeTrjn(PayAccount, MZ, Type, Memo, QuitOrSlow, QD, OrderID) VALUES(?1,?2,?3,?4,?5,?6,?7)");
+  if (!st.ok()) return Fail(error, sqlite3_errmsg(db_));
+  st.bind(1, o.payAccount);
+  st.bind(2, o.mz);
+  st.bind(3, o.type);
+  st.bind(4, o.memo);
+  st.bind(5, o.quitOrSlow);
+  st.bind(6, o.qd);
+  st.bind(7, o.orderId);
+  if (sqlite3_step(st.get()) != SQLITE_DONE) return Fail(error, sqlite3_errmsg(db_));
+  return true;
+}
+
+bool LocalDatabase::loadTradeOrders(DataSet& target, const TradeOrderFilter& f, std::string* error) {
+  if (!ValidDay(f.fromDay)) return Fail(error, "not a day: \"" + f.fromDay + "\"");
+  if (!f.toDay.empty() && !ValidDay(f.toDay)) return Fail(error, "not a day: \"" + f.toDay + "\"");
+  std::lock_guard lock(mutex_);
+  if (!db_) return Fail(error, "the local database is not open");
+  Statement st(db_,
+               "SELECT QD, OrderID, PayAccount, MZ, Type, JFRQ, QuitOrSlow, Memo FROM tTradeTrjn"
+               " WHERE JFRQ >= ?1 AND (?2 IS NULL OR JFRQ <= ?2)"
+               " AND (?3 IS NULL OR PayAccount LIKE ?3 ESCAPE '\\') ORDER BY rowid");
+  if (!st.ok()) return Fail(error, sqlite3_errmsg(db_));
+  st.bind(1, f.fromDay);
+  if (!f.toDay.empty()) st.bind(2, f.toDay + " 23:59:59");
+  if (!f.phonePrefix.empty()) st.bind(3, StartsWithPattern(f.phonePrefix));
+
+  DataSet fresh;
+  for (const auto& [name, type] : {std::pair{"QD", FieldType::Integer}, {"OrderID", FieldType::Text},
+                                    {"PayAccount", FieldType::Text}, {"MZ", FieldType::Float},
+                                    {"Type", FieldType::Integer}, {"JFRQ", FieldType::DateTime},
+                                    {"QuitOrSlow", FieldType::Integer}, {"Memo", FieldType::Text}})
+    fresh.addField(name, type);
+  fresh.open();
+  auto integer = [&](int col) -> Value {
+    if (sqlite3_column_type(st.get(), col) == SQLITE_NULL) return {};
+    return static_cast<std::int64_t>(sqlite3_column_int64(st.get(), col));
+  };
+  auto text = [&](int col) -> Value {
+    if (sqlite3_column_type(st.get(), col) == SQLITE_NULL) return {};
+    return st.text(col);
+  };
+  int rc;
+  while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+    Value mz;
+    if (sqlite3_column_type(st.get(), 3) != SQLITE_NULL) mz = sqlite3_column_double(st.get(), 3);
+    Value jfrq;
+    if (auto when = DateTime::parse(st.text(5))) jfrq = *when;
+    fresh.appendRow({integer(0), text(1), text(2), mz, integer(4), jfrq, integer(6), text(7)});
+  }
+  if (rc != SQLITE_DONE) return Fail(error, sqlite3_errmsg(db_));
+  target.close();
+  target.swapContent(fresh);
+  target.first();
+  return true;
+}
+
+}  // namespace marlo
