@@ -1,0 +1,221 @@
+#include "server/db/database.h"
+
+#include <sys/stat.h>
+
+#include "server/db/schema.h"
+
+namespace marlo::topupd {
+
+namespace {
+
+[[noreturn]] void Fail(sqlite3* db, std::string_view what) {
+  throw DbError(std::string(what) + ": " + sqlite3_errmsg(db));
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Statement
+
+Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
+  if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                         &stmt_, nullptr) != SQLITE_OK) {
+    Fail(db, "prepare " + std::string(sql.substr(0, 60)));
+  }
+}
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+Statement& Statement::Reset() {
+  sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);
+  return *this;
+}
+
+Statement& Statement::Bind(int index, int64_t value) {
+  if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK) Fail(db_, "bind");
+  return *this;
+}
+
+Statement& Statement::BindNull(int index) {
+  if (sqlite3_bind_null(stmt_, index) != SQLITE_OK) Fail(db_, "bind");
+  return *this;
+}
+
+Statement& Statement::Bind(int index, double value) {
+  if (sqlite3_bind_double(stmt_, index, value) != SQLITE_OK) Fail(db_, "bind");
+  return *this;
+}
+
+Statement& Statement::Bind(int index, std::string_view value) {
+  if (sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()),
+                        SQLITE_TRANSIENT) != SQLITE_OK) {
+    Fail(db_, "bind");
+  }
+  return *this;
+}
+
+bool Statement::Step() {
+  const int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  const std::string message = sqlite3_errmsg(db_);
+  sqlite3_reset(stmt_);
+  throw DbError("step: " + message);
+}
+
+void Statement::Run() {
+  while (Step()) {
+  }
+}
+
+int64_t Statement::Int(int column) const { return sqlite3_column_int64(stmt_, column); }
+double Statement::Real(int column) const { return sqlite3_column_double(stmt_, column); }
+bool Statement::IsNull(int column) const {
+  return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
+std::string Statement::Text(int column) const {
+  const auto* p = sqlite3_column_text(stmt_, column);
+  if (p == nullptr) return {};
+  return std::string(reinterpret_cast<const char*>(p),
+                     static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
+}
+
+// ---------------------------------------------------------------- Connection
+
+Connection::~Connection() {
+  statements_.clear();
+  sqlite3_close_v2(db_);
+}
+
+Statement& Connection::Prepare(std::string_view sql) {
+  auto it = statements_.find(std::string(sql));
+  if (it == statements_.end()) {
+    it = statements_.emplace(std::string(sql), std::make_unique<Statement>(db_, sql)).first;
+  }
+  return *it->second;
+}
+
+void Connection::ExecScript(const char* sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+    std::string text = message != nullptr ? message : "unknown error";
+    sqlite3_free(message);
+    throw DbError(text);
+  }
+}
+
+// ---------------------------------------------------------------- Database
+
+Database::Transaction::Transaction(Connection& c) : c_(c) { c_.ExecScript("BEGIN IMMEDIATE"); }
+
+Database::Transaction::~Transaction() {
+  if (!done_) sqlite3_exec(c_.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void Database::Transaction::Commit() {
+  c_.ExecScript("COMMIT");
+  done_ = true;
+}
+
+std::unique_ptr<Connection> Database::OpenConnection(std::string* error) const {
+  sqlite3* db = nullptr;
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
+                    (settings_.create ? SQLITE_OPEN_CREATE : 0);
+  if (sqlite3_open_v2(settings_.path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    if (error != nullptr) *error = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_close_v2(db);
+    return nullptr;
+  }
+  auto c = std::make_unique<Connection>(db);
+  try {
+    sqlite3_busy_timeout(db, 10000);
+    c->ExecScript("PRAGMA journal_mode=WAL");
+    c->ExecScript(settings_.fullSync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+    c->ExecScript("PRAGMA foreign_keys=ON");
+  } catch (const DbError& e) {
+    if (error != nullptr) *error = e.what();
+    return nullptr;
+  }
+  return c;
+}
+
+std::unique_ptr<Database> Database::Open(const Settings& settings, std::string* error) {
+  if (settings.create && FileExists(settings.path)) {
+    if (error != nullptr) *error = settings.path + " exists already";
+    return nullptr;
+  }
+  if (!settings.create && !FileExists(settings.path)) {
+    if (error != nullptr) *error = "no database at " + settings.path;
+    return nullptr;
+  }
+  std::unique_ptr<Database> d(new Database(settings));
+  auto first = d->OpenConnection(error);
+  if (!first) return nullptr;
+  try {
+    if (settings.create) {
+      first->ExecScript("BEGIN");
+      first->ExecScript(kSchemaSql);
+      first->Exec("INSERT INTO tSysConfig(ConfigKey, ConfigValue) VALUES('SchemaVersion', ?)",
+                  std::to_string(kSchemaVersion));
+      first->ExecScript("COMMIT");
+    } else {
+      auto version = first->QueryText(
+          "SELECT ConfigValue FROM tSysConfig WHERE ConfigKey = 'SchemaVersion'");
+      if (!version || *version != std::to_string(kSchemaVersion)) {
+        if (error != nullptr) {
+          *error = settings.path + " is not a topupd database of schema version " +
+                   std::to_string(kSchemaVersion);
+        }
+        return nullptr;
+      }
+    }
+  } catch (const DbError& e) {
+    if (error != nullptr) *error = e.what();
+    return nullptr;
+  }
+  // Later connections must not create anything.
+  d->settings_.create = false;
+  d->idle_.push_back(first.get());
+  d->all_.push_back(std::move(first));
+  return d;
+}
+
+Database::~Database() {
+  idle_.clear();
+  all_.clear();
+}
+
+Database::Lease Database::Acquire() {
+  std::unique_lock lock(poolMutex_);
+  for (;;) {
+    if (!idle_.empty()) {
+      Connection* c = idle_.back();
+      idle_.pop_back();
+      return Lease(this, c);
+    }
+    if (static_cast<int>(all_.size()) < settings_.poolSize) {
+      std::string error;
+      auto c = OpenConnection(&error);
+      if (!c) throw DbError("open connection: " + error);
+      Connection* raw = c.get();
+      all_.push_back(std::move(c));
+      return Lease(this, raw);
+    }
+    poolFree_.wait(lock);
+  }
+}
+
+void Database::Release(Connection* c) {
+  {
+    std::lock_guard lock(poolMutex_);
+    idle_.push_back(c);
+  }
+  poolFree_.notify_one();
+}
+
+}  // namespace marlo::topupd

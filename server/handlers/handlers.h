@@ -1,0 +1,26 @@
+// Each area of the protocol adds its rows to the dispatch tables here. A new
+// area is a new handler file and one more call in ports.cpp.
+#pragma once
+
+#include "server/dispatch.h"
+
+namespace marlo::topupd {
+
+// Main port.
+void RegisterSessionHandlers(DispatchTable& table);          // 150, 187, 301, 313
+void RegisterTopUpHandlers(DispatchTable& table);            // 0
+void RegisterPaymentItemHandlers(DispatchTable& table);      // 6, 11
+void RegisterCardHandlers(DispatchTable& table);             // 9
+void RegisterNumberHandlers(DispatchTable& table);           // 7, 19
+void RegisterBusinessHandlers(DispatchTable& table);         // 18
+void RegisterGoodsHandlers(DispatchTable& table);            // 20
+void RegisterReversalHandlers(DispatchTable& table);         // 1
+void RegisterAccountHandlers(DispatchTable& table);          // 2, 12, 14, 155, 161
+void RegisterSubDistributorHandlers(DispatchTable& table);   // 15, 16, 17
+void RegisterMessageHandlers(DispatchTable& table);          // 8, 309
+void RegisterInfoHandlers(DispatchTable& table);             // 5, 305
+
+// Update port.
+void RegisterUpdateFileHandlers(DispatchTable& table);
+
+}  // namespace marlo::topupd

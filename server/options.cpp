@@ -1,0 +1,103 @@
+#include "server/options.h"
+
+#include <charconv>
+
+namespace marlo::topupd {
+
+namespace {
+
+bool ToInt(const std::string& text, int low, int high, int* out) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) {
+    return false;
+  }
+  *out = value;
+  return true;
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "usage: topupd [options]\n"
+         "  --db PATH                 database file (default topupd.db)\n"
+         "  --bind ADDRESS            address to listen on (default 0.0.0.0)\n"
+         "  --port N                  main port (default 8699; 0 picks a free one)\n"
+         "  --message-port N          message port (default 8799)\n"
+         "  --update-port N           update file port (default 8695)\n"
+         "  --dialect numeric|named   SQL dialect announced at login (default numeric)\n"
+         "  --same-number-minutes N   minutes before the same number may be topped up\n"
+         "                            again without confirmation (default 10, 0 off)\n"
+         "  --carrier-delay-ms N      time of each step of the simulated carrier (default 3000)\n"
+         "  --carrier-fail-digit D    top-ups of numbers ending in D fail and are refunded\n"
+         "                            (default 4; 'none' for no failures)\n"
+         "  --demo                    create and seed a fresh demo database at --db; an\n"
+         "                            existing demo database is replaced, any other file refused\n"
+         "  --verification-code-log   write verification codes to the log (always with --demo)\n"
+         "  --idle-timeout-s N        close connections silent for N seconds (default 900)\n"
+         "  --sync full|normal        fsync every commit (full, default) or only at checkpoints\n"
+         "  --help                    this text\n"
+         "Prints \"topupd ready main=<port> message=<port> update=<port>\" once it listens.\n";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error) {
+  Options o;
+  auto fail = [&](const std::string& why) {
+    if (error != nullptr) *error = why;
+    return std::nullopt;
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string* out) {
+      if (i + 1 >= args.size()) return false;
+      *out = args[++i];
+      return true;
+    };
+    std::string v;
+    auto intArg = [&](int low, int high, int* out) {
+      return value(&v) && ToInt(v, low, high, out);
+    };
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--demo") {
+      o.demo = true;
+    } else if (a == "--verification-code-log") {
+      o.logVerificationCodes = true;
+    } else if (a == "--db") {
+      if (!value(&o.dbPath) || o.dbPath.empty()) return fail("--db needs a path");
+    } else if (a == "--bind") {
+      if (!value(&o.bindAddress) || o.bindAddress.empty()) return fail("--bind needs an address");
+    } else if (a == "--port") {
+      if (!intArg(0, 65535, &o.mainPort)) return fail("--port needs a port number 0-65535");
+    } else if (a == "--message-port") {
+      if (!intArg(0, 65535, &o.messagePort)) return fail("--message-port needs a port number 0-65535");
+    } else if (a == "--update-port") {
+      if (!intArg(0, 65535, &o.updatePort)) return fail("--update-port needs a port number 0-65535");
+    } else if (a == "--dialect") {
+      if (!value(&v) || (v != "numeric" && v != "named")) return fail("--dialect needs numeric or named");
+      o.namedDialect = v == "named";
+    } else if (a == "--same-number-minutes") {
+      if (!intArg(0, 100000, &o.sameNumberMinutes)) return fail("--same-number-minutes needs minutes 0-100000");
+    } else if (a == "--carrier-delay-ms") {
+      if (!intArg(0, 3600000, &o.carrierDelayMs)) return fail("--carrier-delay-ms needs milliseconds 0-3600000");
+    } else if (a == "--carrier-fail-digit") {
+      if (!value(&v)) return fail("--carrier-fail-digit needs a digit or none");
+      if (v == "none") {
+        o.carrierFailDigit = -1;
+      } else if (!ToInt(v, 0, 9, &o.carrierFailDigit) || v.size() != 1) {
+        return fail("--carrier-fail-digit needs a digit or none");
+      }
+    } else if (a == "--idle-timeout-s") {
+      if (!intArg(1, 86400, &o.idleTimeoutSeconds)) return fail("--idle-timeout-s needs seconds 1-86400");
+    } else if (a == "--sync") {
+      if (!value(&v) || (v != "full" && v != "normal")) return fail("--sync needs full or normal");
+      o.fullSync = v == "full";
+    } else {
+      return fail("unknown option " + a);
+    }
+  }
+  if (o.demo) o.logVerificationCodes = true;
+  return o;
+}
+
+}  // namespace marlo::topupd

@@ -1,0 +1,34 @@
+// Command-line options of topupd.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace marlo::topupd {
+
+struct Options {
+  std::string dbPath = "topupd.db";
+  std::string bindAddress = "0.0.0.0";
+  int mainPort = 8699;
+  int messagePort = 8799;
+  int updatePort = 8695;
+  bool namedDialect = false;          // the login reply's byte 674: '0' numeric, '1' named
+  int sameNumberMinutes = 10;         // 0 turns the same-number rule off
+  int carrierDelayMs = 3000;          // each step of the simulated carrier
+  int carrierFailDigit = 4;           // top-ups of numbers ending in it fail; -1 none
+  bool demo = false;
+  bool logVerificationCodes = false;  // always on with --demo
+  int idleTimeoutSeconds = 900;       // a connection silent this long is closed
+  int frameTimeoutMs = 30000;         // a frame begun must be complete within this
+  bool fullSync = true;
+  bool help = false;
+};
+
+// The options, or nullopt with the reason in *error.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error);
+
+std::string UsageText();
+
+}  // namespace marlo::topupd

@@ -1,0 +1,55 @@
+// topupd as an object: the database, the sessions, the simulated carrier and
+// the three listening ports, each connection served on a thread of its own.
+// main.cpp runs one until a signal; tests and the benchmark run it in-process.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "server/carrier.h"
+#include "server/db/database.h"
+#include "server/dispatch.h"
+#include "server/net/connection_set.h"
+#include "server/net/listener.h"
+#include "server/options.h"
+#include "server/session_table.h"
+
+namespace marlo::topupd {
+
+class Server {
+ public:
+  // Opens (or with --demo creates) the database and starts listening;
+  // nullptr and the reason on failure.
+  static std::unique_ptr<Server> Start(const Options& options, std::string* error);
+  ~Server();
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+
+  int MainPort() const { return main_->Port(); }
+  int MessagePort() const { return message_->Port(); }
+  int UpdatePort() const { return update_->Port(); }
+  Database& Db() { return *db_; }
+
+  // Stops accepting, ends every connection (an exchange under way finishes its
+  // transaction), stops the carrier and closes the database. Idempotent.
+  void Stop();
+
+ private:
+  explicit Server(const Options& options);
+  void AcceptLoop();
+
+  Options options_;
+  std::unique_ptr<Database> db_;
+  SessionTable sessions_;
+  std::unique_ptr<Services> services_;
+  DispatchTable mainTable_, messageTable_, updateTable_;
+  std::unique_ptr<Listener> main_, message_, update_;
+  std::unique_ptr<CarrierSimulator> carrier_;
+  ConnectionSet connections_{512};
+  int wakePipe_[2] = {-1, -1};
+  std::thread acceptor_;
+  bool stopped_ = false;
+};
+
+}  // namespace marlo::topupd
