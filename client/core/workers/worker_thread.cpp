@@ -1,0 +1,37 @@
+#include "client/core/workers/worker_thread.h"
+
+#include <chrono>
+
+namespace marlo {
+
+WorkerThread::WorkerThread(QObject* parent) : QThread(parent) { setFreeOnFinish(true); }
+
+WorkerThread::~WorkerThread() {
+  terminateWorker();
+  wait();
+}
+
+void WorkerThread::terminateWorker() {
+  {
+    std::lock_guard lock(sleepMutex_);
+    stop_.store(true);
+  }
+  sleepWake_.notify_all();
+}
+
+void WorkerThread::setFreeOnFinish(bool on) {
+  if (freeConnection_) disconnect(freeConnection_);
+  freeConnection_ = {};
+  if (on) freeConnection_ = connect(this, &QThread::finished, this, &QObject::deleteLater);
+}
+
+bool WorkerThread::pause(int ms) {
+  std::unique_lock lock(sleepMutex_);
+  return !sleepWake_.wait_for(lock, std::chrono::milliseconds(ms < 0 ? 0 : ms), [this] { return stop_.load(); });
+}
+
+void WorkerThread::deliver(std::function<void()> call) {
+  QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+}
+
+}  // namespace marlo

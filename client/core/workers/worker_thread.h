@@ -1,0 +1,63 @@
+// What every background worker shares: a thread that runs until it is asked
+// to end, sleeps that end early when it is, handlers that run on the thread
+// that created the worker (the window thread), and freeing itself when its
+// loop ends.
+#pragma once
+
+#include <QPointer>
+#include <QThread>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+namespace marlo {
+
+// A window's method together with the window: called on the window thread,
+// and only while the window still exists. A handler without a window is
+// always called (tests, and callers that outlive the worker anyway).
+template <class... Args>
+struct Handler {
+  QPointer<QObject> context;
+  bool guarded = false;
+  std::function<void(Args...)> fn;
+
+  Handler() = default;
+  Handler(QObject* window, std::function<void(Args...)> f)
+      : context(window), guarded(window != nullptr), fn(std::move(f)) {}
+  explicit operator bool() const { return static_cast<bool>(fn); }
+  void operator()(Args... args) const {
+    if (fn && (!guarded || context)) fn(args...);
+  }
+};
+
+class WorkerThread : public QThread {
+  Q_OBJECT
+ public:
+  explicit WorkerThread(QObject* parent = nullptr);
+  // Asks the loop to end and waits for it.
+  ~WorkerThread() override;
+
+  // Asks the loop to end; it does so at its next check or sleep. With
+  // free-on-finish (the default) the object then deletes itself on its
+  // creating thread's event loop.
+  void terminateWorker();
+  bool terminating() const { return stop_.load(); }
+  void setFreeOnFinish(bool on);
+
+ protected:
+  // Sleeps ms milliseconds; false (at once) when the worker is asked to end.
+  bool pause(int ms);
+  // Runs call on the thread the worker was created on (queued), unless the
+  // worker is gone by then.
+  void deliver(std::function<void()> call);
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::mutex sleepMutex_;
+  std::condition_variable sleepWake_;
+  QMetaObject::Connection freeConnection_;
+};
+
+}  // namespace marlo
