@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -47,8 +48,12 @@ class TessinSession : public ::testing::Test {
 
   // What the server answers to a command from now on (default: an empty frame).
   void serve(int32_t command, Reply reply) {
+    serveWith(command, [reply](const Request&) { return reply; });
+  }
+  // ... or a handler deciding per request; it runs on the connection's server thread.
+  void serveWith(int32_t command, std::function<Reply(const Request&)> handler) {
     std::lock_guard lock(mutex_);
-    replies_[command] = std::move(reply);
+    replies_[command] = std::move(handler);
   }
 
   // Logs in as kAccount with the numeric dialect.
@@ -75,13 +80,18 @@ class TessinSession : public ::testing::Test {
 
  private:
   Reply answer(const Request& r) {
-    std::lock_guard lock(mutex_);
-    const auto it = replies_.find(r.command);
-    return it != replies_.end() ? it->second : Frame({});
+    std::function<Reply(const Request&)> handler;
+    {
+      std::lock_guard lock(mutex_);
+      const auto it = replies_.find(r.command);
+      if (it == replies_.end()) return Frame({});
+      handler = it->second;
+    }
+    return handler(r);
   }
 
   std::mutex mutex_;
-  std::map<int32_t, Reply> replies_;
+  std::map<int32_t, std::function<Reply(const Request&)>> replies_;
 };
 
 }  // namespace marlo::test
