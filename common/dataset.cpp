@@ -154,39 +154,48 @@ std::string Currency::toString() const {
   const bool negative = units < 0;
   const std::uint64_t magnitude =
       negative ? static_cast<std::uint64_t>(-(units + 1)) + 1 : static_cast<std::uint64_t>(units);
-  std::string s = (negative ? "-" : "") + std::to_string(magnitude / kScale);
-  std::uint64_t frac = magnitude % kScale;
-  if (frac != 0) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, ".%04u", static_cast<unsigned>(frac));
-    std::string f(buf);
-    while (f.back() == '0') f.pop_back();
-    s += f;
+  char buf[32];
+  char* p = buf;
+  if (negative) *p++ = '-';
+  p = std::to_chars(p, buf + sizeof buf, magnitude / kScale).ptr;
+  if (auto frac = static_cast<unsigned>(magnitude % kScale); frac != 0) {
+    *p++ = '.';
+    for (unsigned div = 1000; frac != 0; div /= 10) {
+      *p++ = static_cast<char>('0' + frac / div);
+      frac %= div;
+    }
   }
-  return s;
+  return std::string(buf, p);
+}
+
+bool ParseValueInto(std::string_view text, FieldType to, Value& cell) {
+  switch (to) {
+    case FieldType::Integer:
+      if (auto v = parseInt(text)) return cell.emplace<std::int64_t>(*v), true;
+      return false;
+    case FieldType::Float:
+      if (auto v = parseDouble(text)) return cell.emplace<double>(*v), true;
+      return false;
+    case FieldType::Currency:
+      if (auto v = Currency::parse(text)) return cell.emplace<Currency>(*v), true;
+      return false;
+    case FieldType::Boolean:
+      if (auto v = parseBool(text)) return cell.emplace<bool>(*v), true;
+      return false;
+    case FieldType::Text:
+      cell.emplace<std::string>(text);
+      return true;
+    case FieldType::DateTime:
+      if (auto v = DateTime::parse(text)) return cell.emplace<DateTime>(*v), true;
+      return false;
+  }
+  return false;
 }
 
 std::optional<Value> ParseValue(std::string_view text, FieldType to) {
-  switch (to) {
-    case FieldType::Integer:
-      if (auto v = parseInt(text)) return Value{*v};
-      return std::nullopt;
-    case FieldType::Float:
-      if (auto v = parseDouble(text)) return Value{*v};
-      return std::nullopt;
-    case FieldType::Currency:
-      if (auto v = Currency::parse(text)) return Value{*v};
-      return std::nullopt;
-    case FieldType::Boolean:
-      if (auto v = parseBool(text)) return Value{*v};
-      return std::nullopt;
-    case FieldType::Text:
-      return Value{std::string(text)};
-    case FieldType::DateTime:
-      if (auto v = DateTime::parse(text)) return Value{*v};
-      return std::nullopt;
-  }
-  return std::nullopt;
+  Value v;
+  if (!ParseValueInto(text, to, v)) return std::nullopt;
+  return v;
 }
 
 std::optional<Value> ConvertValue(const Value& value, FieldType to) {

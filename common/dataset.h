@@ -53,6 +53,8 @@ std::optional<Value> ConvertValue(const Value& value, FieldType to);
 // A text converted to a column type (the inverse of DisplayText for every type
 // but Float, whose text keeps only 15 significant digits).
 std::optional<Value> ParseValue(std::string_view text, FieldType to);
+// The same into an existing cell, for loaders; false leaves the cell as it was.
+bool ParseValueInto(std::string_view text, FieldType to, Value& cell);
 // The value as a grid shows it; NULL is "".
 std::string DisplayText(const Value& value);
 

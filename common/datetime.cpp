@@ -1,7 +1,6 @@
 #include "common/datetime.h"
 
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 
 namespace marlo {
@@ -212,27 +211,42 @@ std::optional<DateTime> DateTime::parseTime(std::string_view text) {
   return fromMilliseconds(*base + ms);
 }
 
-std::string DateTime::toIso() const {
-  if (!isValid()) return {};
-  const Parts p = parts();
-  char buf[32];
-  if (p.msec != 0)
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", p.year, p.month, p.day, p.hour,
-                  p.minute, p.second, p.msec);
-  else
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute,
-                  p.second);
-  return buf;
+namespace {
+
+char* digits(char* p, int value, int width) {
+  for (int i = width - 1; i >= 0; --i) {
+    p[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+  return p + width;
 }
 
-std::string DateTime::toString() const {
-  if (!isValid()) return {};
-  const Parts p = parts();
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute,
-                p.second);
-  return buf;
+// "YYYY-MM-DD?hh:nn:ss" with the given separator, plus ".mmm" when asked and non-zero.
+std::string format(const DateTime::Parts& p, char separator, bool withMsec) {
+  char buf[24];
+  char* o = digits(buf, p.year, 4);
+  *o++ = '-';
+  o = digits(o, p.month, 2);
+  *o++ = '-';
+  o = digits(o, p.day, 2);
+  *o++ = separator;
+  o = digits(o, p.hour, 2);
+  *o++ = ':';
+  o = digits(o, p.minute, 2);
+  *o++ = ':';
+  o = digits(o, p.second, 2);
+  if (withMsec && p.msec != 0) {
+    *o++ = '.';
+    o = digits(o, p.msec, 3);
+  }
+  return std::string(buf, o);
 }
+
+}  // namespace
+
+std::string DateTime::toIso() const { return isValid() ? format(parts(), 'T', true) : std::string(); }
+
+std::string DateTime::toString() const { return isValid() ? format(parts(), ' ', false) : std::string(); }
 
 DateTime DateTime::now() {
   timespec ts{};

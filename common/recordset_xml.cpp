@@ -201,27 +201,24 @@ bool readSchema(pugi::xml_node schema, const Names& names, std::vector<Column>& 
 }
 
 bool parseCell(FieldType type, std::string_view text, Value& out) {
-  switch (type) {
-    case FieldType::Text:
-      out.emplace<std::string>(text);
-      return true;
-    case FieldType::DateTime:
-      if (auto d = DateTime::fromIso(text)) {
-        out = *d;
-        return true;
-      }
-      if (auto t = DateTime::parseTime(text)) {
-        out = *t;
-        return true;
-      }
-      return false;
-    default:
-      if (auto v = ParseValue(text, type)) {
-        out = std::move(*v);
-        return true;
-      }
-      return false;
+  if (type != FieldType::DateTime) return ParseValueInto(text, type, out);
+  // dateTime.tz carries a zone, time columns a bare clock time.
+  if (auto d = DateTime::fromIso(text)) {
+    out = *d;
+    return true;
   }
+  if (auto t = DateTime::parseTime(text)) {
+    out = *t;
+    return true;
+  }
+  return false;
+}
+
+// pugixml names are NUL-terminated: compare without measuring them first.
+bool sameName(std::string_view expected, const char* name) {
+  for (const char c : expected)
+    if (*name++ != c) return false;
+  return *name == '\0';
 }
 
 // Turns z:row elements into cells. Rows normally carry their attributes in
@@ -240,7 +237,7 @@ class RowReader {
     for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute()) {
       const char* name = a.name();
       int col = -1;
-      if (expect < columns_.size() && columns_[expect].xmlName == name) {
+      if (expect < columns_.size() && sameName(columns_[expect].xmlName, name)) {
         col = static_cast<int>(expect);
       } else {
         const auto it = byName_.find(std::string_view(name));
@@ -282,12 +279,12 @@ class DataReader {
     for (pugi::xml_node n = data.first_child(); n; n = n.next_sibling()) {
       if (n.type() != pugi::node_element) continue;
       const char* name = n.name();
-      if (rowName_ == name) {
+      if (sameName(rowName_, name)) {
         if (!emit({}, n, error)) return false;
-      } else if (names_.insert == name) {
+      } else if (sameName(names_.insert, name)) {
         for (pugi::xml_node r : n.children(rowName_.c_str()))
           if (!emit({}, r, error)) return false;
-      } else if (names_.update == name) {
+      } else if (sameName(names_.update, name)) {
         if (!readUpdate(n, error)) return false;
       }
       // rs:delete holds rows that are gone; anything else is not ours and
@@ -301,7 +298,7 @@ class DataReader {
   std::size_t rowBound(pugi::xml_node data) const {
     std::size_t rows = 0;
     for (pugi::xml_node n = data.first_child(); n; n = n.next_sibling()) {
-      if (rowName_ == n.name()) {
+      if (sameName(rowName_, n.name())) {
         ++rows;
       } else if (names_.insert == n.name() || names_.update == n.name()) {
         for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) ++rows;
@@ -408,8 +405,10 @@ std::vector<std::string> xmlNamesFor(const std::vector<FieldDef>& fields) {
   std::size_t next = 1;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (!out[i].empty()) continue;
-    do out[i] = "c" + std::to_string(next++);
-    while (used.count(out[i]) != 0);
+    do {
+      out[i].assign(1, 'c');
+      out[i] += std::to_string(next++);
+    } while (used.count(out[i]) != 0);
     used.insert(out[i]);
   }
   return out;
