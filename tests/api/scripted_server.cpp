@@ -99,6 +99,15 @@ bool ScriptedServer::waitForRequests(size_t n, std::chrono::milliseconds limit) 
   return false;
 }
 
+bool ScriptedServer::waitForConnections(int n, std::chrono::milliseconds limit) const {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    if (connections() >= n) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return false;
+}
+
 void ScriptedServer::acceptLoop() {
   for (;;) {
     const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);

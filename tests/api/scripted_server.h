@@ -55,6 +55,8 @@ class ScriptedServer {
   // Requests with this command, in arrival order.
   std::vector<Request> requests(int32_t command) const;
   int connections() const { return accepted_.load(); }
+  // Waits (bounded) until n connections have been accepted.
+  bool waitForConnections(int n, std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
   // Waits (bounded) until n requests have arrived.
   bool waitForRequests(size_t n, std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
 

@@ -38,6 +38,7 @@ class TessinSession : public ::testing::Test {
     UseEmptySysfs();
     server_ = std::make_unique<ScriptedServer>([this](const Request& r) { return answer(r); });
     ASSERT_TRUE(InitAPI(" 127.0.0.1\t", server_->port(), kTimeoutSeconds, server_->port()));
+    ASSERT_TRUE(server_->waitForConnections(2));  // main and customer
   }
 
   void TearDown() override {
