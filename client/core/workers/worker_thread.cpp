@@ -34,4 +34,30 @@ void WorkerThread::deliver(std::function<void()> call) {
   QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
 }
 
+bool WorkerThread::runOnCreatorThread(std::function<void()> call) {
+  struct Done {
+    std::mutex m;
+    bool done = false;
+  };
+  auto state = std::make_shared<Done>();
+  deliver([this, state, call = std::move(call)] {
+    call();
+    {
+      std::lock_guard lock(state->m);
+      state->done = true;
+    }
+    std::lock_guard lock(sleepMutex_);
+    sleepWake_.notify_all();
+  });
+  std::unique_lock lock(sleepMutex_);
+  while (!stop_.load()) {
+    {
+      std::lock_guard doneLock(state->m);
+      if (state->done) return true;
+    }
+    sleepWake_.wait_for(lock, std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
 }  // namespace marlo

@@ -52,6 +52,10 @@ class WorkerThread : public QThread {
   // Runs call on the thread the worker was created on (queued), unless the
   // worker is gone by then.
   void deliver(std::function<void()> call);
+  // Runs call on the creating thread and waits for it to finish. False, without
+  // waiting further, when the worker is asked to end first (the call may then
+  // still run later, or never if the worker is gone by then).
+  bool runOnCreatorThread(std::function<void()> call);
 
  private:
   std::atomic<bool> stop_{false};

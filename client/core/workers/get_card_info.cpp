@@ -1,0 +1,64 @@
+#include "client/core/workers/get_card_info.h"
+
+#include "client/core/data/local_database.h"
+#include "ferrow/ferrow.h"
+
+namespace marlo {
+
+TGetCardInfo::TGetCardInfo(LocalDatabase* database, int pollMs) : database_(database), pollMs_(pollMs) {
+  InitGSD();
+  start();
+}
+
+TGetCardInfo::~TGetCardInfo() {
+  terminateWorker();
+  wait();
+  CloseGSD();
+}
+
+void TGetCardInfo::LookupNumber(const std::string& number, ResultHandler handler) {
+  std::lock_guard lock(requestMutex_);
+  const size_t n = std::min(number.size(), requested_.size());
+  if (n >= 9 && number.compare(0, n, requested_, 0, n) == 0) return;
+  requested_ = number;
+  if (handler) handler_ = std::move(handler);
+  busy_.store(true);
+}
+
+HomeLocationRecord TGetCardInfo::Look(LocalDatabase* database, const std::string& number) {
+  HomeLocationRecord r{};
+  const std::string prefix = number.substr(0, 7);
+  if (database) {
+    if (const auto range = database->findRange(prefix)) {
+      SetRaw(r.number, prefix);
+      SetText(r.location, range->proveName + "," + range->city);
+      SetText(r.cardType, range->cardType);
+      SetText(r.areaCode, range->code);
+      SetText(r.areaCode2, range->code);
+      return r;
+    }
+  }
+  r = HomeLocationRecord{};
+  SetRaw(r.number, number);
+  GetGSD(&r);
+  return r;
+}
+
+void TGetCardInfo::run() {
+  while (pause(pollMs_)) {
+    std::string number;
+    ResultHandler handler;
+    {
+      std::lock_guard lock(requestMutex_);
+      if (requested_ == lastHandled_) continue;
+      lastHandled_ = requested_;
+      number = requested_;
+      handler = handler_;
+    }
+    const HomeLocationRecord record = Look(database_, number);
+    if (handler) deliver([handler, record] { handler(record); });
+    busy_.store(false);
+  }
+}
+
+}  // namespace marlo
