@@ -100,6 +100,12 @@ Statement& Connection::Prepare(std::string_view sql) {
   return *it->second;
 }
 
+void Connection::ResetStatements() {
+  for (sqlite3_stmt* s = sqlite3_next_stmt(db_, nullptr); s != nullptr; s = sqlite3_next_stmt(db_, s)) {
+    if (sqlite3_stmt_busy(s)) sqlite3_reset(s);
+  }
+}
+
 void Connection::ExecScript(const char* sql) {
   char* message = nullptr;
   if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
@@ -114,10 +120,12 @@ void Connection::ExecScript(const char* sql) {
 Database::Transaction::Transaction(Connection& c) : c_(c) { c_.ExecScript("BEGIN IMMEDIATE"); }
 
 Database::Transaction::~Transaction() {
+  c_.ResetStatements();
   if (!done_) sqlite3_exec(c_.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void Database::Transaction::Commit() {
+  c_.ResetStatements();
   c_.ExecScript("COMMIT");
   done_ = true;
 }
@@ -211,6 +219,7 @@ Database::Lease Database::Acquire() {
 }
 
 void Database::Release(Connection* c) {
+  c->ResetStatements();
   {
     std::lock_guard lock(poolMutex_);
     idle_.push_back(c);

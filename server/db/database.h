@@ -95,6 +95,10 @@ class Connection {
     return s.Text(0);
   }
 
+  // Ends every statement still stepping, so that the connection holds no read
+  // snapshot between requests (an old snapshot could never become a writer).
+  void ResetStatements();
+
   int64_t LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
   int Changes() const { return sqlite3_changes(db_); }
   sqlite3* Handle() const { return db_; }

@@ -7,6 +7,7 @@
 #include "server/clock.h"
 #include "server/db/config.h"
 #include "server/sale/accounts.h"
+#include "server/sale/carriers.h"
 #include "server/sale/deposits.h"
 #include "server/sale/ledger.h"
 
@@ -196,6 +197,7 @@ void SeedNumbersAndGoods(Connection& c) {
 void HistorySale(Connection& c, const char* user, Sale sale, int64_t secondsAgo,
                  std::string_view outcome = "done") {
   const Account account = *LoadAccount(c, IdOf(c, user));
+  if (sale.saleKind == 0) TakeFloat(c, sale.carrierId, sale.faceFen);
   const Booking b = BookSale(c, account, sale);
   const std::string when = LocalTimeText(-secondsAgo);
   c.Exec("UPDATE tJFRecord SET JFRQ = ? WHERE MainID = ?", when, b.recordId);

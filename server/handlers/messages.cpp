@@ -22,7 +22,8 @@ Reply HandleLeaveMessage(Services& s, const Request& rq) {
     if (req.type != 0 && req.type != 1) throw Refused(kBadRequest, "留言类别错误");
     const std::string title = Trim(GetText(req.title));
     const std::string content = Trim(GetText(req.content));
-    if (content.empty() && title.empty()) throw Refused(kBadRequest, "请输入留言内容");
+    // A deposit report says everything in its title (bank and amount).
+    if (req.type == 0 ? content.empty() : title.empty()) throw Refused(kBadRequest, "请输入留言内容");
     const int minutes = s.options.sameNumberMinutes;
     if (minutes > 0 &&
         c.QueryInt("SELECT 1 FROM tLeaveMes WHERE tJMYH_MainID = ? AND MesTitle = ? AND "
