@@ -36,6 +36,8 @@ std::string UsageText() {
          "  --verification-code-log   write verification codes to the log (always with --demo)\n"
          "  --idle-timeout-s N        close connections silent for N seconds (default 900)\n"
          "  --sync full|normal        fsync every commit (full, default) or only at checkpoints\n"
+         "  --update-dir PATH         folder of the update files (default: updates/ beside --db)\n"
+         "  --page-size N             rows of one page of the record windows (default 20)\n"
          "  --help                    this text\n"
          "Prints \"topupd ready main=<port> message=<port> update=<port>\" once it listens.\n";
 }
@@ -92,6 +94,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--sync") {
       if (!value(&v) || (v != "full" && v != "normal")) return fail("--sync needs full or normal");
       o.fullSync = v == "full";
+    } else if (a == "--update-dir") {
+      if (!value(&o.updateDir) || o.updateDir.empty()) return fail("--update-dir needs a path");
+    } else if (a == "--page-size") {
+      if (!intArg(1, 10000, &o.pageSize)) return fail("--page-size needs rows 1-10000");
     } else {
       return fail("unknown option " + a);
     }

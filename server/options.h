@@ -23,6 +23,8 @@ struct Options {
   int idleTimeoutSeconds = 900;       // a connection silent this long is closed
   int frameTimeoutMs = 30000;         // a frame begun must be complete within this
   bool fullSync = true;
+  std::string updateDir;              // update files; empty: "updates" beside the database
+  int pageSize = 20;                  // rows of one page of the record windows
   bool help = false;
 };
 
