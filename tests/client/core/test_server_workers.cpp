@@ -1,0 +1,169 @@
+// The workers against a real topupd: short intervals, results on the test's
+// "window thread".
+#include <gtest/gtest.h>
+
+#include "client/core/data/busy_flag.h"
+#include "client/core/update/update_from_web.h"
+#include "client/core/workers/check_net_state.h"
+#include "client/core/workers/get_cus_info.h"
+#include "event_loop.h"
+#include "notes.h"
+#include "server_session.h"
+#include "temp_dir.h"
+
+namespace marlo {
+namespace {
+
+using test::ServerSession;
+using test::Spin;
+using test::TempDir;
+using test::UpdateNotes;
+using test::WaitUntil;
+
+constexpr CheckNetTimings kQuick{/*checkIntervalMs=*/40, /*cycleMs=*/40, /*afterAccountMs=*/5, /*afterStateMs=*/10};
+
+struct Heard {
+  std::vector<SaleSummary> summaries;
+  std::vector<std::pair<int, MessageRecord>> messages;  // kind, record
+  std::vector<QString> bulletins;
+  std::vector<int> netStates;
+
+  TCheckNetState::AccountHandler account(QObject* w) {
+    return {w, [this](SaleSummary s, bool add) {
+              EXPECT_FALSE(add);
+              summaries.push_back(s);
+            }};
+  }
+  TCheckNetState::MessageHandler message(QObject* w) {
+    return {w, [this](QString text, int kind, MessageRecord m) {
+              if (kind == 0) bulletins.push_back(text);
+              else messages.emplace_back(kind, m);
+            }};
+  }
+  TCheckNetState::NetStateHandler netState(QObject* w) {
+    return {w, [this](int r) { netStates.push_back(r); }};
+  }
+  std::vector<std::string> titled(const char* title) const {
+    std::vector<std::string> texts;
+    for (const auto& [kind, m] : messages)
+      if (GetText(m.title) == title) texts.push_back(GetText(m.content));
+    return texts;
+  }
+};
+
+class ServerWorkers : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(session.ready) << session.server->log(); }
+  void TearDown() override {
+    if (worker) worker->terminateWorker();
+    EXPECT_TRUE(WaitUntil([&] { return worker.isNull(); }));
+  }
+  TCheckNetState* startWorker(CheckNetTimings t = kQuick) {
+    worker = new TCheckNetState(session.data, State(), t, heard.netState(&window));
+    worker->SetMessageHandler(heard.message(&window));
+    return worker;
+  }
+
+  ServerSession session;
+  QObject window;
+  Heard heard;
+  QPointer<TCheckNetState> worker;
+};
+
+TEST_F(ServerWorkers, CatalogsAreLoadedOnceOnTheWindowThread) {
+  int loaded = 0;
+  startWorker();
+  QObject::connect(worker, &TCheckNetState::catalogsLoaded, &window, [&] {
+    EXPECT_EQ(QThread::currentThread(), window.thread());
+    ++loaded;
+  });
+  ASSERT_TRUE(WaitUntil([&] { return worker->started(); }));
+  Spin(100);
+  EXPECT_EQ(loaded, 1);
+  for (DataSet* set : {&session.data.adqJFLE, &session.data.adqCity, &session.data.adqYYSTC, &session.data.adqYYS}) {
+    EXPECT_TRUE(set->active());
+    EXPECT_FALSE(set->isEmpty());
+  }
+  // The network state comes with every second check.
+  ASSERT_TRUE(WaitUntil([&] { return heard.netStates.size() >= 2; }));
+  EXPECT_EQ(heard.netStates[0], 0);
+}
+
+TEST_F(ServerWorkers, AccountRefreshWaitsForTheServer) {
+  startWorker();
+  ASSERT_TRUE(WaitUntil([&] { return worker->started(); }));
+  session.freeze(true);
+  worker->RequestAccountRefresh(heard.account(&window));
+  Spin(5000);  // more than two read time-outs of the library
+  EXPECT_TRUE(heard.summaries.empty());
+  session.freeze(false);
+  ASSERT_TRUE(WaitUntil([&] { return !heard.summaries.empty(); }));
+  EXPECT_GT(heard.summaries[0].balance, 0);
+  Spin(200);
+  EXPECT_EQ(heard.summaries.size(), 1u);  // the request was served once
+}
+
+// Today's list as the payment window fills it after a top-up.
+void AddTodayRow(DataSet& list, int32_t recordId, const std::string& number, int32_t fen) {
+  BusyFlagGuard busy(list.tag());
+  list.first();
+  ASSERT_TRUE(list.insert());
+  list.setValue("AddTelNum", number);
+  list.setValue("JFJE", -fen / 100.0);
+  list.setValue("JFRQ", DateTime::now());
+  list.setValue("Type", int64_t{0});
+  list.setValue("tYYS_MainID", int64_t{recordId});
+  ASSERT_TRUE(list.post());
+  list.sort("JFRQ DESC");
+}
+
+int32_t TopUp(const std::string& number, int32_t fen) {
+  AddMoneyReply reply{};
+  EXPECT_EQ(AddMoney(test::TopUpRequest(test::kUser, number, fen), &reply, 0, false), 0);
+  EXPECT_EQ(reply.status, 0);
+  return reply.recordId;
+}
+
+int64_t TypeOf(DataSet& list, int32_t recordId) {
+  BusyFlagGuard busy(list.tag());
+  return list.locate("tYYS_MainID", int64_t{recordId}) ? list.asInt("Type") : -99;
+}
+
+TEST_F(ServerWorkers, PendingTopUpsAreFollowedToTheirEnd) {
+  const int32_t done = TopUp("13905190000", 5000);
+  const int32_t failed = TopUp("13905190004", 3000);  // the carrier fails numbers ending in 4
+  DataSet& list = session.data.adqDRJF;
+  AddTodayRow(list, done, "13905190000", 5000);
+  AddTodayRow(list, failed, "13905190004", 3000);
+
+  startWorker();
+  worker->AddPending(999999, 100, "13800000000");  // no such order: stays, and must not block the others
+  worker->AddPending(done, 5000, "13905190000");
+  worker->AddPending(failed, 3000, "13905190004");
+  ASSERT_TRUE(WaitUntil([&] { return heard.messages.size() >= 2; }));
+  Spin(200);
+  EXPECT_EQ(heard.titled("缴费成功"), std::vector<std::string>{"13905190000 缴费 50 元 成功！"});
+  EXPECT_EQ(heard.titled("缴费失败"), std::vector<std::string>{"13905190004 缴费 30 元 失败！"});
+  EXPECT_EQ(TypeOf(list, done), 4);
+  EXPECT_EQ(TypeOf(list, failed), -1);
+  EXPECT_EQ(worker->pendingCount(), 1u);
+}
+
+TEST_F(ServerWorkers, UpdateServerRefusingThreeTimes) {
+  TempDir dir;
+  dir.write("System.ini", "[Config]\nUpdateServer=::1,127.0.0.1\nBBUpdate=2024-05-01\n");
+  UpdateNotes notes;
+  QPointer<TUpdateFromWeb> update = new TUpdateFromWeb(
+      kUpdateCheckOnly, notes.handler(&window), {dir.path(), session.server->updatePort(), 2000, 2000, 1});
+  ASSERT_TRUE(WaitUntil([&] { return notes.finished() && update.isNull(); }));
+  const std::vector<int> kinds = notes.kinds();
+  ASSERT_GE(kinds.size(), 3u);
+  EXPECT_EQ(std::vector<int>(kinds.end() - 3, kinds.end()), (std::vector<int>{6, 4, 10}));
+  EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 1), 3);
+  EXPECT_EQ(notes.count("UpdateTime.ini-"), 3);
+  EXPECT_EQ(notes.count("更新文件失败:UpdateTime.ini"), 1);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("UpdateTime.ini")));
+}
+
+}  // namespace
+}  // namespace marlo
