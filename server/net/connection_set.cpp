@@ -30,6 +30,9 @@ bool ConnectionSet::Start(int fd, std::function<void()> serve) {
   entries_.push_back(std::move(entry));
   e->thread = std::thread([e, serve = std::move(serve)] {
     serve();
+    // The peer learns at once that the connection is over; the descriptor
+    // itself is closed when the thread is reaped.
+    ::shutdown(e->fd, SHUT_RDWR);
     e->done = true;
   });
   return true;
