@@ -176,7 +176,12 @@ TEST_F(Channel, TwoThreadsSellingAtOnceEachGetTheirOwnReplies) {
   a.join();
   b.join();
   EXPECT_EQ(wrong.load(), 0);
-  EXPECT_EQ(server_->requests(0).size(), 2u * kSales);
+  const auto sales = server_->requests(0);
+  EXPECT_EQ(sales.size(), 2u * kSales);
+  // The slow replies made one seller find main busy: separate connections were used.
+  std::set<int> connections;
+  for (const Request& r : sales) connections.insert(r.connection);
+  EXPECT_GT(connections.size(), 1u);
   EXPECT_EQ(GetTcpCliState(), 0);
 }
 
