@@ -10,15 +10,6 @@ namespace {
 
 const Value kNull{};
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
-}
-
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 std::string_view trim(std::string_view s) {
@@ -42,8 +33,8 @@ std::optional<double> parseDouble(std::string_view t) {
 }
 
 std::optional<bool> parseBool(std::string_view t) {
-  if (equalsNoCase(t, "true") || t == "1" || t == "-1") return true;
-  if (equalsNoCase(t, "false") || t == "0") return false;
+  if (EqualsNoCase(t, "true") || t == "1" || t == "-1") return true;
+  if (EqualsNoCase(t, "false") || t == "0") return false;
   return std::nullopt;
 }
 
@@ -91,6 +82,14 @@ std::string_view unbracket(std::string_view name) {
 }  // namespace
 
 // ---------------------------------------------------------------- values
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower(b[i])) return false;
+  return true;
+}
 
 const char* FieldTypeName(FieldType type) {
   switch (type) {
@@ -281,7 +280,7 @@ bool DataSet::setFields(std::vector<FieldDef> fields) {
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (fields[i].name.empty() || fields[i].width < 0) return false;
     for (std::size_t j = 0; j < i; ++j)
-      if (equalsNoCase(fields[i].name, fields[j].name)) return false;
+      if (EqualsNoCase(fields[i].name, fields[j].name)) return false;
   }
   fields_ = std::move(fields);
   notifyReset();
@@ -296,7 +295,7 @@ bool DataSet::addField(std::string name, FieldType type, int width) {
 
 int DataSet::fieldIndex(std::string_view name) const {
   for (std::size_t i = 0; i < fields_.size(); ++i)
-    if (equalsNoCase(fields_[i].name, name)) return static_cast<int>(i);
+    if (EqualsNoCase(fields_[i].name, name)) return static_cast<int>(i);
   return -1;
 }
 
@@ -397,6 +396,7 @@ void DataSet::next() {
     bof_ = eof_ = false;
   } else {
     eof_ = true;
+    bof_ = cur_ < 0;
   }
 }
 
@@ -407,6 +407,7 @@ void DataSet::prior() {
     bof_ = eof_ = false;
   } else {
     bof_ = true;
+    eof_ = cur_ < 0;
   }
 }
 
@@ -580,8 +581,8 @@ bool DataSet::sort(std::string_view spec) {
     const std::size_t space = part.find_last_of(" \t");
     if (space != std::string_view::npos) {
       const std::string_view word = part.substr(space + 1);
-      if (equalsNoCase(word, "DESC") || equalsNoCase(word, "ASC")) {
-        descending = equalsNoCase(word, "DESC");
+      if (EqualsNoCase(word, "DESC") || EqualsNoCase(word, "ASC")) {
+        descending = EqualsNoCase(word, "DESC");
         part = trim(part.substr(0, space));
       }
     }
@@ -672,7 +673,7 @@ bool DataSet::setFilter(std::string_view spec) {
       while (i < spec.size() && !isSpace(spec[i])) ++i;
       text = std::string(spec.substr(start, i - start));
       if (text.empty()) return false;
-      isNullWord = equalsNoCase(text, "NULL");
+      isNullWord = EqualsNoCase(text, "NULL");
     }
     Condition c{f, Value{}};
     if (!isNullWord) {
@@ -684,7 +685,7 @@ bool DataSet::setFilter(std::string_view spec) {
     // AND or the end
     skipSpace();
     if (i < spec.size()) {
-      if (spec.size() - i < 4 || !equalsNoCase(spec.substr(i, 3), "AND") || !isSpace(spec[i + 3])) return false;
+      if (spec.size() - i < 4 || !EqualsNoCase(spec.substr(i, 3), "AND") || !isSpace(spec[i + 3])) return false;
       i += 3;
       skipSpace();
       if (i >= spec.size()) return false;

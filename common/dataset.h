@@ -46,6 +46,9 @@ using Value = std::variant<std::monostate, std::int64_t, double, Currency, bool,
 
 inline bool IsNull(const Value& v) { return v.index() == 0; }
 
+// Field names compare as ADO compares them: ASCII letters without regard to case.
+bool EqualsNoCase(std::string_view a, std::string_view b);
+
 // The value converted to a column type, as an assignment converts it; nullopt
 // when it does not convert (text that is no number, a fraction out of range...).
 // NULL stays NULL.

@@ -34,15 +34,6 @@ bool fail(std::string* error, std::string message) {
   return false;
 }
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
-}
-
 // A value as an error message may quote it: short, one line, whole characters.
 std::string excerpt(std::string_view v) {
   constexpr std::size_t kMax = 40;
@@ -71,7 +62,7 @@ FieldType typeOfXml(std::string_view dtType, std::string_view dbType) {
       {"dateTime", FieldType::DateTime}, {"dateTime.tz", FieldType::DateTime}, {"date", FieldType::DateTime},
       {"time", FieldType::DateTime},     {"time.tz", FieldType::DateTime},
   };
-  if (dtType == "number" && equalsNoCase(dbType, "currency")) return FieldType::Currency;
+  if (dtType == "number" && EqualsNoCase(dbType, "currency")) return FieldType::Currency;
   const auto it = kTypes.find(dtType);
   return it == kTypes.end() ? FieldType::Text : it->second;
 }
@@ -105,8 +96,8 @@ Names resolveNames(pugi::xml_node root) {
     if (name.substr(0, 6) != "xmlns:") continue;
     const std::string prefix(name.substr(6));
     const std::string_view uri = a.value();
-    if (equalsNoCase(uri, kSchemaUri)) s = prefix;
-    else if (equalsNoCase(uri, kDataTypeUri)) dt = prefix;
+    if (EqualsNoCase(uri, kSchemaUri)) s = prefix;
+    else if (EqualsNoCase(uri, kDataTypeUri)) dt = prefix;
     else if (uri == kRowsetUri) rs = prefix;
     else if (uri == kRowUri) z = prefix;
   }
@@ -190,12 +181,10 @@ bool readSchema(pugi::xml_node schema, const Names& names, std::vector<Column>& 
   }
   if (columns.empty()) return fail(error, "the schema defines no columns");
   std::unordered_set<std::string_view> xmlNames;
-  std::unordered_set<std::string> realNames;
-  for (const Column& c : columns) {
-    std::string folded;
-    for (char ch : c.def.name) folded += lower(ch);
-    if (!xmlNames.insert(c.xmlName).second || !realNames.insert(folded).second)
-      return fail(error, "column " + excerpt(c.def.name) + " is defined twice");
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    bool twice = !xmlNames.insert(columns[i].xmlName).second;
+    for (std::size_t j = 0; j < i && !twice; ++j) twice = EqualsNoCase(columns[i].def.name, columns[j].def.name);
+    if (twice) return fail(error, "column " + excerpt(columns[i].def.name) + " is defined twice");
   }
   return true;
 }
@@ -385,7 +374,7 @@ bool load(DataSet& target, std::string_view document, std::string* error) {
 // ---------------------------------------------------------------- writing
 
 bool isXmlName(std::string_view n) {
-  if (n.empty() || (n.size() >= 3 && equalsNoCase(n.substr(0, 3), "xml"))) return false;
+  if (n.empty() || (n.size() >= 3 && EqualsNoCase(n.substr(0, 3), "xml"))) return false;
   for (std::size_t i = 0; i < n.size(); ++i) {
     const auto c = static_cast<unsigned char>(n[i]);
     const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80;

@@ -163,6 +163,13 @@ TEST_F(DataSetTest, RemoveAndNavigationAtTheEnds) {
   EXPECT_EQ(ds.recNo(), 2);  // the new last row
   EXPECT_EQ(ds.asString("Name"), "c");
   ds.first();
+  ASSERT_TRUE(ds.remove());
+  ASSERT_TRUE(ds.remove());
+  ds.next();  // one row: at its end and its start
+  EXPECT_TRUE(ds.eof());
+  ds.prior();
+  EXPECT_TRUE(ds.bof());
+  EXPECT_FALSE(ds.eof());
   while (!ds.isEmpty()) ASSERT_TRUE(ds.remove());
   EXPECT_EQ(ds.recNo(), -1);
   EXPECT_TRUE(ds.eof());
