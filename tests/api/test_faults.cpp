@@ -70,5 +70,29 @@ TEST_F(Faults, RecordsetRepliesThatCannotBeLoadedLeaveTheQueryAsItWas) {
   }
 }
 
+TEST_F(Faults, FailedVerificationExchangeReturnsMinusOneAndKeepsTheMessage) {
+  char message[201] = "previous message";
+  for (Answer a : {Answer::Close, Answer::Garbage}) {
+    serve(187, Reply{a, {}});
+    EXPECT_EQ(CheckYZM(kAccount, "1234", message), -1);
+    EXPECT_STREQ(message, "previous message");
+  }
+}
+
+TEST_F(Faults, CustomerLookUpByNgbossDropsItsConnectionEveryTime) {
+  serve(306, Frame(I32(0)));
+  GetCusInfoByNGBOSSRequest request{};
+  GetCusInfoByNGBOSSReply reply{};
+  EXPECT_EQ(GetCusInfoByNGBOSS(&request, &reply, nullptr), 0);
+  serve(306, Reply{Answer::Close, {}});
+  EXPECT_EQ(GetCusInfoByNGBOSS(&request, &reply, nullptr), 7);
+  serve(306, Frame(I32(0)));
+  EXPECT_EQ(GetCusInfoByNGBOSS(&request, &reply, nullptr), 0);
+  const auto sent = server_->requests(306);
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_NE(sent[0].connection, sent[1].connection);
+  EXPECT_NE(sent[1].connection, sent[2].connection);
+}
+
 }  // namespace
 }  // namespace marlo::test
