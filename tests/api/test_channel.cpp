@@ -160,7 +160,7 @@ TEST_F(Channel, PumpDuringASocketWaitCanStartASecondSale) {
 TEST_F(Channel, TwoThreadsSellingAtOnceEachGetTheirOwnReplies) {
   serveWith(0, [](const Request& r) {
     // Now and then a slow reply, so that the other thread finds main busy.
-    if (r.body[420] % 8 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (r.body[420] % 8 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return EchoSequence(r);
   });
   constexpr int kSales = 100;
