@@ -158,8 +158,8 @@ TESSIN_API int32_t GetGGInfo(marlo::GetGGInfoReply* reply);
 TESSIN_API int32_t GetGGInfoFromDB(marlo::GetGGInfoFromDBRequest* request);
 // Returns the server's status; on status 0 the record is replaced by the reply.
 TESSIN_API int32_t GetJFConfigInfo(marlo::GetJFConfigInfoRequest* record);
-// Message poll on the message connection. Offset 0 of the record is -1 after
-// the call unless the reply carried a message.
+// Message poll on the message connection. Once the request is out, offset 0
+// of the record is -1 ("no message") unless the reply overwrites it.
 TESSIN_API int32_t GetMesInfo(marlo::GetMesInfoReply* record);
 // Customer look-up on the customer connection (or `connection`). Returns the
 // server's status (the record is overwritten by the reply whatever it is), 4 or
