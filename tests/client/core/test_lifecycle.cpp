@@ -1,0 +1,67 @@
+#include "client/core/state/lifecycle.h"
+
+#include <gtest/gtest.h>
+
+#include "client/core/state/client_state.h"
+#include "client/core/workers/get_card_info.h"
+#include "client/core/workers/play_sound.h"
+#include "event_loop.h"
+#include "temp_dir.h"
+
+namespace marlo {
+namespace {
+
+using test::TempDir;
+using test::WaitUntil;
+
+TEST(Lifecycle, StartUpOrder) {
+  struct Case {
+    bool templatePresent;
+    bool loginOk;
+    std::vector<std::string> steps;
+    int exitCode;
+  } cases[] = {
+      {true, true, {"login", "main", "loop"}, 7},
+      {true, false, {"login"}, 0},
+      {false, true, {"error", "login", "main", "loop"}, 7},  // a start-up error does not stop the program
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    std::vector<std::string> seen;
+    TdmPubData data;
+    const PubDataPaths paths{c.templatePresent ? std::string(MARLO_SOURCE_DIR) + "/common/DRJF.xml" : dir.file("none.xml"),
+                             dir.file("clidata.db")};
+    const int code = RunClient(data, paths, [&](const std::string&) { seen.push_back("error"); },
+                               {[&] {
+                                  EXPECT_EQ(data.adqDRJF.active(), c.templatePresent);  // the module is there first
+                                  seen.push_back("login");
+                                  return c.loginOk;
+                                },
+                                [&] { seen.push_back("main"); },
+                                [&] {
+                                  seen.push_back("loop");
+                                  return 7;
+                                }});
+    EXPECT_EQ(seen, c.steps);
+    EXPECT_EQ(code, c.exitCode);
+  }
+}
+
+TEST(Lifecycle, ShutdownEndsTheWorkersBeforeTheWindowsClose) {
+  TempDir dir;
+  ClientState state;
+  state.workers.getCardInfo = new TGetCardInfo(nullptr, 5);
+  state.workers.playSound = new TPlaySaound(dir.path());
+  bool windowsClosed = false;
+  ShutdownClient(state, [&] {
+    EXPECT_TRUE(state.workers.getCardInfo->terminating());
+    EXPECT_TRUE(state.workers.playSound->terminating());
+    windowsClosed = true;
+  });
+  EXPECT_TRUE(windowsClosed);
+  // The workers free themselves.
+  EXPECT_TRUE(WaitUntil([&] { return state.workers.getCardInfo.isNull() && state.workers.playSound.isNull(); }));
+}
+
+}  // namespace
+}  // namespace marlo
