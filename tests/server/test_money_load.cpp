@@ -13,6 +13,8 @@
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <regex>
+#include <set>
 #include <thread>
 
 #include "tessin_client.h"
@@ -180,6 +182,14 @@ TEST_F(MoneyLoad, EightClientsSellAndReverseWithoutLosingAFen) {
   for (const Answer& a : answers) ok += a.status == 0 ? 1 : 0;
   EXPECT_GT(ok, OpsPerThread() * kThreads) << "top-ups and reversals answered 0";
   expectBookedExactly(answers);
+  // The one session's calls overlapped: they came over several connections.
+  std::set<std::string> peers;
+  const std::string log = server_->log();
+  const std::regex sale("peer=(\\S+) client=\\S+ code=0 ");
+  for (auto it = std::sregex_iterator(log.begin(), log.end(), sale); it != std::sregex_iterator(); ++it) {
+    peers.insert((*it)[1]);
+  }
+  EXPECT_GT(peers.size(), 1u);
   // Once the carrier is done there are refunds too, and the sums still hold.
   const std::string pending = "SELECT count(*) FROM tJFRecord WHERE CarrierDue IS NOT NULL";
   for (int i = 0; i < 500 && db_->integer(pending) > 0; ++i) {
