@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "common/dataset.h"
@@ -49,13 +49,19 @@ const std::string& document() {
 
 double loadSeconds = 0, parseSeconds = 0;
 
-// Seconds per iteration of the run the library keeps (its last call).
+// CPU time of this thread: steadier than wall time on a machine others share.
+double threadSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// CPU seconds per iteration of the run the library keeps (its last call).
 template <class F>
 void timed(benchmark::State& state, double& perIteration, F&& body) {
-  const auto t0 = std::chrono::steady_clock::now();
+  const double t0 = threadSeconds();
   for (auto _ : state) body();
-  const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - t0;
-  perIteration = spent.count() / static_cast<double>(state.iterations());
+  perIteration = (threadSeconds() - t0) / static_cast<double>(state.iterations());
   state.counters["rows/s"] = benchmark::Counter(static_cast<double>(kRows) * static_cast<double>(state.iterations()),
                                                 benchmark::Counter::kIsRate);
   state.SetBytesProcessed(static_cast<int64_t>(document().size()) * state.iterations());
@@ -100,7 +106,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   if (loadSeconds > 0 && parseSeconds > 0)
-    std::printf("load %.0f rows/s, pugixml parse %.0f rows/s, ratio load/parse = %.2f (goal < 2)\n",
+    std::printf("CPU time: load %.0f rows/s, pugixml parse %.0f rows/s, ratio load/parse = %.2f (goal < 2)\n",
                 kRows / loadSeconds, kRows / parseSeconds, loadSeconds / parseSeconds);
   return 0;
 }
