@@ -18,12 +18,23 @@ DispatchTable MainPortTable() {
   RegisterSubDistributorHandlers(t);
   RegisterMessageHandlers(t);
   RegisterInfoHandlers(t);
+  RegisterCatalogHandlers(t);
+  RegisterRecordCountHandlers(t);
+  RegisterRecordPageHandlers(t);
+  RegisterAccountListHandlers(t);
+  RegisterOpenExecHandlers(t);
+  RegisterBulletinHandlers(t);
+  RegisterCustomerHandlers(t);
+  RegisterPaymentConfigHandlers(t);
   return t;
 }
 
-// The message port serves the message poll, which is added with the messages
-// to accounts; until then every request there is an unknown command.
-DispatchTable MessagePortTable() { return DispatchTable(); }
+// The message port serves the poll for messages from the network only.
+DispatchTable MessagePortTable() {
+  DispatchTable t;
+  RegisterServerMessageHandlers(t);
+  return t;
+}
 
 DispatchTable UpdatePortTable() {
   DispatchTable t;

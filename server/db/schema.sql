@@ -377,3 +377,25 @@ CREATE TABLE tLEDGG (
   DJSJ TEXT NOT NULL DEFAULT (datetime('now', 'localtime')),
   tJMYH_MainID INTEGER NOT NULL
 );
+
+-- Customers the counter can look up: phone numbers (tTradeKind_MainID 0) and
+-- accounts with a biller (the bill item's id).
+CREATE TABLE tCusInfo (
+  MainID            INTEGER PRIMARY KEY,
+  CusTel            TEXT NOT NULL,
+  tTradeKind_MainID INTEGER NOT NULL DEFAULT 0,
+  CusName           TEXT NOT NULL DEFAULT '',
+  CusYEFen          INTEGER NOT NULL DEFAULT 0,   -- balance with the carrier or the biller
+  CardType          TEXT NOT NULL DEFAULT '',     -- the number's brand
+  UNIQUE (CusTel, tTradeKind_MainID)
+);
+
+-- Dated bulletins. The current one is the latest begun and not ended; without
+-- one the network's standing bulletin (tSysConfig 'Bulletin') is shown.
+CREATE TABLE tGGInfo (
+  MainID    INTEGER PRIMARY KEY AUTOINCREMENT,
+  GGContent TEXT NOT NULL,
+  FBSJ      TEXT NOT NULL,               -- shown from
+  JSSJ      TEXT NOT NULL DEFAULT ''     -- shown until; '' for no end
+);
+CREATE INDEX tGGInfo_From ON tGGInfo(FBSJ);

@@ -38,7 +38,4 @@ struct SqlText {
 // utf8 is the client's text after conversion from GBK.
 SqlText TranslateClientSql(std::string_view utf8, const SqlTextRules& rules);
 
-// Case-insensitive ASCII comparison, as SQLite compares names.
-bool SameName(std::string_view a, std::string_view b);
-
 }  // namespace marlo::topupd

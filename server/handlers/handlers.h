@@ -19,6 +19,17 @@ void RegisterAccountHandlers(DispatchTable& table);          // 2, 12, 14, 155, 
 void RegisterSubDistributorHandlers(DispatchTable& table);   // 15, 16, 17
 void RegisterMessageHandlers(DispatchTable& table);          // 8, 309
 void RegisterInfoHandlers(DispatchTable& table);             // 5, 305
+void RegisterCatalogHandlers(DispatchTable& table);          // 151, 162, 171, 174, 175
+void RegisterRecordCountHandlers(DispatchTable& table);      // 156, 157, 163 ... 183
+void RegisterRecordPageHandlers(DispatchTable& table);       // 153, 154, 164 ... 184, 176
+void RegisterAccountListHandlers(DispatchTable& table);      // 152, 185
+void RegisterOpenExecHandlers(DispatchTable& table);         // 177, 178
+void RegisterBulletinHandlers(DispatchTable& table);         // 302, 303
+void RegisterCustomerHandlers(DispatchTable& table);         // 307 (customer look-up), 306
+void RegisterPaymentConfigHandlers(DispatchTable& table);    // 304
+
+// Message port.
+void RegisterServerMessageHandlers(DispatchTable& table);    // 310
 
 // Update port.
 void RegisterUpdateFileHandlers(DispatchTable& table);
