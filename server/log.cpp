@@ -31,7 +31,8 @@ std::string Stamp() {
 void LogLine(std::string_view text) {
   std::string line = Stamp();
   line += ' ';
-  line += text;
+  // Texts from clients (operator numbers, messages) must not start lines of their own.
+  for (char ch : text) line += static_cast<unsigned char>(ch) < 0x20 ? '?' : ch;
   line += '\n';
   std::lock_guard lock(LogMutex());
   std::fwrite(line.data(), 1, line.size(), stderr);

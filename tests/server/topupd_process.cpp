@@ -97,9 +97,9 @@ std::optional<std::smatch> TopupdProcess::waitForLog(const std::regex& pattern,
   }
 }
 
-int TopupdProcess::terminate() {
+int TopupdProcess::terminate(int signal) {
   if (pid_ <= 0) return -1;
-  ::kill(pid_, SIGTERM);
+  ::kill(pid_, signal);
   int status = 0;
   waitpid(pid_, &status, 0);
   pid_ = -1;
@@ -114,9 +114,9 @@ void TopupdProcess::kill() {
   pid_ = -1;
 }
 
-bool TopupdProcess::restart() {
+bool TopupdProcess::restart(bool demo) {
   if (pid_ > 0) terminate();
-  return launch(false);
+  return launch(demo);
 }
 
 }  // namespace marlo::test

@@ -33,12 +33,14 @@ class TopupdProcess {
   std::optional<std::smatch> waitForLog(const std::regex& pattern,
                                         std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
-  // SIGTERM and wait; the exit status (-1 when it did not exit normally).
-  int terminate();
+  // SIGTERM (or the signal given) and wait; the exit status (-1 when it did
+  // not exit normally).
+  int terminate(int signal = 15);
   // SIGKILL and wait.
   void kill();
-  // Starts the server again on the same database, without --demo.
-  bool restart();
+  // Starts the server again on the same database: without --demo it serves
+  // what is there, with --demo it replaces it by a fresh demo network.
+  bool restart(bool demo = false);
 
  private:
   bool launch(bool demo);
