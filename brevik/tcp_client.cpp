@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kHookSliceMs = 10;
 constexpr int64_t kNoDeadline = -1;
+constexpr size_t kInboxBytes = 16 * 1024;
 
 int64_t NowMs() {
   using namespace std::chrono;
@@ -64,6 +65,8 @@ TcpClient::WaitResult TcpClient::Wait(int fd, short events, int64_t deadlineMs) 
 
 bool TcpClient::Connect(int timeoutMs) {
   Disconnect();
+  inbox_.clear();
+  inboxPos_ = 0;
   if (host_.empty()) return Fail("connect: no host set");
   if (port_ <= 0 || port_ > 65535) return Fail("connect: port " + std::to_string(port_) + " is out of range");
 
@@ -124,6 +127,7 @@ void TcpClient::Disconnect() {
 bool TcpClient::Connected() const {
   const int fd = fd_.load();
   if (fd < 0) return false;
+  if (inboxPos_ < inbox_.size()) return true;
   // A peer that closed an idle connection shows as a readable end of stream.
   char probe;
   const ssize_t r = recv(fd, &probe, 1, MSG_PEEK | MSG_DONTWAIT);
@@ -163,16 +167,16 @@ bool TcpClient::ReadExact(uint8_t* out, size_t size) {
   if (fd < 0) return Fail("read: not connected");
   const int64_t deadline = DeadlineAfter(readTimeoutMs_);
   while (size > 0) {
-    const ssize_t n = recv(fd, out, size, MSG_DONTWAIT);
-    if (n > 0) {
+    if (inboxPos_ < inbox_.size()) {
+      const size_t n = std::min(size, inbox_.size() - inboxPos_);
+      std::memcpy(out, inbox_.data() + inboxPos_, n);
+      inboxPos_ += n;
       out += n;
-      size -= static_cast<size_t>(n);
+      size -= n;
       continue;
     }
-    if (n == 0) return Fail("read: connection closed by the peer with " + std::to_string(size) + " bytes missing");
-    const int err = errno;
-    if (err == EINTR) continue;
-    if (!WouldBlock(err)) return Fail(ErrnoText("read", err));
+    // The reply to a request we just sent is rarely there yet: wait first
+    // rather than spend a recv on EAGAIN.
     switch (Wait(fd, POLLIN, deadline)) {
       case WaitResult::Ready:
         break;
@@ -181,6 +185,17 @@ bool TcpClient::ReadExact(uint8_t* out, size_t size) {
       case WaitResult::Failed:
         return false;
     }
+    inbox_.resize(std::max<size_t>(size, kInboxBytes));
+    inboxPos_ = 0;
+    const ssize_t n = recv(fd, inbox_.data(), inbox_.size(), MSG_DONTWAIT);
+    if (n > 0) {
+      inbox_.resize(static_cast<size_t>(n));
+      continue;
+    }
+    inbox_.clear();
+    if (n == 0) return Fail("read: connection closed by the peer with " + std::to_string(size) + " bytes missing");
+    const int err = errno;
+    if (err != EINTR && !WouldBlock(err)) return Fail(ErrnoText("read", err));
   }
   return true;
 }

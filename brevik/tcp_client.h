@@ -13,6 +13,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace marlo {
 
@@ -65,6 +66,10 @@ class TcpClient {
   std::atomic<int> tag_{0};
   std::function<void()> waitHook_;
   std::string lastError_;
+  // Bytes received ahead of what ReadExact was asked for. A reply usually
+  // arrives whole, so one recv takes the header and the payload together.
+  std::vector<uint8_t> inbox_;
+  size_t inboxPos_ = 0;
 };
 
 }  // namespace marlo
