@@ -6,6 +6,7 @@
 #include "common/password_digest.h"
 #include "server/clock.h"
 #include "server/db/config.h"
+#include "server/db/demo_seed_windows.h"
 #include "server/sale/accounts.h"
 #include "server/sale/carriers.h"
 #include "server/sale/deposits.h"
@@ -304,6 +305,7 @@ void SeedDemo(Connection& c) {
   SeedAccounts(c);
   SeedNumbersAndGoods(c);
   SeedHistory(c);
+  SeedDemoWindows(c);
 }
 
 std::vector<std::string> DemoNotes() {
@@ -316,6 +318,7 @@ std::vector<std::string> DemoNotes() {
                   "card password 888888");
   notes.push_back("demo carrier: top-ups of numbers ending in the --carrier-fail-digit fail and "
                   "are refunded");
+  for (std::string& note : DemoWindowNotes()) notes.push_back(std::move(note));
   return notes;
 }
 
