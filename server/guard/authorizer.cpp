@@ -72,14 +72,15 @@ int StatementAuthorizer::Check(int action, const char* a, const char* b, const c
       const std::string_view table = a != nullptr ? a : "";
       const std::string_view column = b != nullptr ? b : "";
       for (const SourceAccess& s : sources_) {
-        for (const std::string& t : s.tables) {
-          if (!SameName(t, table)) continue;
+        for (size_t i = 0; i < s.tables.size(); ++i) {
+          if (!SameName(s.tables[i], table)) continue;
           // Inside the source: what the source's definition reads.
           if (context != nullptr && SameName(context, s.name)) return SQLITE_OK;
-          // A read of no column (counting rows of a join) carries no data and
-          // SQLite does not always say where it comes from. The table names
-          // themselves cannot appear in a client's text (sql_text.h).
-          if (column.empty()) return SQLITE_OK;
+          // Counting the rows of a view's join reads no column, and SQLite
+          // does not say where that read comes from. Only the tables behind a
+          // view get this, and their names cannot appear in a client's text
+          // (sql_text.h); the source's own table always needs the context.
+          if (column.empty() && i > 0) return SQLITE_OK;
         }
       }
       return deny("read of " + std::string(table) + "." + std::string(column));

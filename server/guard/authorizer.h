@@ -15,7 +15,8 @@
 namespace marlo::topupd {
 
 // A named subquery the guard puts in front of a client's text, and the
-// tables it reads. Reads of those tables are allowed inside it only.
+// tables it reads: first its own table or view, then the tables behind a
+// view. Reads of those tables are allowed inside it only.
 struct SourceAccess {
   std::string name;
   std::vector<std::string> tables;

@@ -21,8 +21,9 @@ bool OnlySpace(const char* p) {
 }  // namespace
 
 GuardedQuery::GuardedQuery(sqlite3* db, const std::vector<RecordSource>& sources,
-                           std::string_view body)
-    : db_(db), authorizer_(std::make_unique<StatementAuthorizer>(db, AccessOf(sources))) {
+                           std::string_view body, std::chrono::milliseconds timeLimit)
+    : db_(db),
+      authorizer_(std::make_unique<StatementAuthorizer>(db, AccessOf(sources), timeLimit)) {
   std::string sql;
   for (const RecordSource& s : sources) {
     sql += sql.empty() ? "WITH " : ", ";

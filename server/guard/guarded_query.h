@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -37,7 +38,8 @@ class GuardedQuery {
   // Compiles "WITH <sources> <body>". body is built by the server around a
   // client's translated text (sql_text.h); its own parameters start at ?2.
   // Throws GuardRefused.
-  GuardedQuery(sqlite3* db, const std::vector<RecordSource>& sources, std::string_view body);
+  GuardedQuery(sqlite3* db, const std::vector<RecordSource>& sources, std::string_view body,
+               std::chrono::milliseconds timeLimit = std::chrono::seconds(2));
   ~GuardedQuery();
   GuardedQuery(const GuardedQuery&) = delete;
   GuardedQuery& operator=(const GuardedQuery&) = delete;

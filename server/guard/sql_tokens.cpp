@@ -1,6 +1,7 @@
 #include "server/guard/sql_tokens.h"
 
 #include <array>
+#include <cstdio>
 
 #include "common/datetime.h"
 
@@ -42,6 +43,14 @@ Tokens LexClientSql(std::string_view s) {
     out.error = std::move(why);
     return out;
   };
+  // Control characters have no business anywhere, quoted or not (a NUL
+  // would end the text SQLite reads).
+  for (size_t k = 0; k < s.size(); ++k) {
+    const auto c = static_cast<unsigned char>(s[k]);
+    if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n' && c != '\f') || c == 0x7f) {
+      return fail("control character at byte " + std::to_string(k));
+    }
+  }
   size_t i = 0;
   while (i < s.size()) {
     const auto c = static_cast<unsigned char>(s[i]);
@@ -53,8 +62,6 @@ Tokens LexClientSql(std::string_view s) {
         ++j;
       }
       t = {Tok::Space, i, j, {}};
-    } else if (c < 0x20 || c == 0x7f) {
-      return fail("control character at byte " + std::to_string(i));
     } else if (c == '\'') {
       const size_t end = ReadQuoted(s, i, '\'', &t.name);
       if (end == std::string_view::npos) return fail("unterminated string");
@@ -116,14 +123,30 @@ bool SameName(std::string_view a, std::string_view b) {
 }
 
 bool NormalDate(std::string_view text, std::string* out) {
-  const size_t b = text.find_first_not_of(' ');
-  const size_t e = text.find_last_not_of(' ');
-  if (b == std::string_view::npos) return false;
-  text = text.substr(b, e - b + 1);
-  const auto dt = DateTime::parse(text);
+  // Access takes one-digit months and days and '/' between the parts; the
+  // windows write "YYYY-MM-DD[ hh:nn:ss]".
+  const std::string t(text);
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0, used = 0;
+  char s1 = 0, s2 = 0;
+  if (std::sscanf(t.c_str(), " %4d%c%2d%c%2d%n", &y, &s1, &mo, &s2, &d, &used) != 5 ||
+      s1 != s2 || (s1 != '-' && s1 != '/')) {
+    return false;
+  }
+  std::string_view rest = std::string_view(t).substr(static_cast<size_t>(used));
+  bool withTime = false;
+  if (rest.find_first_not_of(' ') != std::string_view::npos) {
+    int more = 0;
+    const std::string r(rest);
+    const int n = std::sscanf(r.c_str(), " %2d:%2d%n:%2d%n", &h, &mi, &more, &sec, &more);
+    if (n < 2 || r.find_first_not_of(' ', static_cast<size_t>(more)) != std::string::npos) {
+      return false;
+    }
+    withTime = true;
+  }
+  const auto dt = DateTime::fromParts(y, mo, d, h, mi, sec);
   if (!dt) return false;
   const std::string full = dt->toString();  // "YYYY-MM-DD hh:mm:ss"
-  *out = text.size() <= 10 ? full.substr(0, 10) : full;
+  *out = withTime ? full : full.substr(0, 10);
   return true;
 }
 
