@@ -197,7 +197,9 @@ TEST_F(Sessions, AccountCommands) {
   const int64_t balance = db_->integer("SELECT ZHJEFen FROM tJMYH WHERE MainID = " + account);
   EXPECT_EQ(GetZHYE(), static_cast<uint8_t>((balance / 100) % 256));
 
-  // Today's standing sales: two top-ups, one of them reversed.
+  // Today's standing sales: two more top-ups, one of them reversed, add one.
+  GetJFInfoReply before{};
+  ASSERT_EQ(GetJFInfo(id("8001"), &before), 0);
   AddMoneyReply one{}, two{}, back{};
   ASSERT_EQ(AddMoney(TopUpRequest("8001", "13900000061", 2000), &one, 0, false), 0);
   ASSERT_EQ(AddMoney(TopUpRequest("8001", "13900000062", 3000), &two, 0, false), 0);
@@ -205,8 +207,8 @@ TEST_F(Sessions, AccountCommands) {
   ASSERT_EQ(back.status, 0);
   GetJFInfoReply summary{};
   ASSERT_EQ(GetJFInfo(id("8001"), &summary), 0);
-  EXPECT_EQ(summary.count, 1);
-  EXPECT_EQ(summary.amount, one.value);
+  EXPECT_EQ(summary.count, before.count + 1);
+  EXPECT_EQ(summary.amount, before.amount + one.value);
   EXPECT_EQ(summary.balance, back.balance);
 
   // Pay password: the old one must be right; the new one then sells.
