@@ -60,6 +60,9 @@ std::optional<Value> ParseValue(std::string_view text, FieldType to);
 bool ParseValueInto(std::string_view text, FieldType to, Value& cell);
 // The value as a grid shows it; NULL is "".
 std::string DisplayText(const Value& value);
+// -1, 0 or 1 in the order sort uses: NULL first, then by value (cells of
+// different types by their type).
+int CompareValues(const Value& a, const Value& b);
 
 struct FieldDef {
   std::string name;

@@ -1,0 +1,15 @@
+// How the recordset reader and writer report what went wrong.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace marlo::recordset_xml {
+
+// Stores the message when the caller asked for one; always false.
+bool fail(std::string* error, std::string message);
+
+// A value as an error message may quote it: short, one line, whole characters.
+std::string excerpt(std::string_view v);
+
+}  // namespace marlo::recordset_xml
