@@ -1,0 +1,42 @@
+#include "client/platform/receipt/receipt_values.h"
+
+#include <optional>
+
+#include "client/core/state/client_state.h"
+#include "common/text.h"
+
+namespace marlo::receipt {
+namespace {
+
+std::optional<double> AmountAboveZero(const QString& amountText) {
+  const QString trimmed = amountText.trimmed();
+  if (trimmed.isEmpty()) return std::nullopt;
+  bool ok = false;
+  const double amount = trimmed.toDouble(&ok);
+  if (!ok || !(amount > 0)) return std::nullopt;
+  return amount;
+}
+
+bool Is(const QString& name, const char* variable) { return name.compare(QLatin1String(variable), Qt::CaseInsensitive) == 0; }
+
+}  // namespace
+
+QVariant QuickTopUpReceiptValue(const QString& name, const QString& amountText, const QString& numberText,
+                                const ClientState& settings, const QDateTime& now) {
+  if (Is(name, "PayMoney") || Is(name, "DXMoney") || Is(name, "PayItem")) {
+    const std::optional<double> amount = AmountAboveZero(amountText);
+    if (!amount) return QVariant(QMetaType::fromType<QString>());  // Null
+    if (Is(name, "PayMoney")) return *amount;
+    if (Is(name, "DXMoney")) return QString::fromStdString(AmountInWords(*amount));
+    return QString::fromStdString(settings.PayItemName);
+  }
+  if (Is(name, "JFDate")) return now.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+  if (Is(name, "Adress")) return QString::fromStdString(settings.Adress);
+  if (Is(name, "TelNo")) return numberText;
+  if (Is(name, "BillMemo")) return QString::fromStdString(settings.BillMemo);
+  if (Is(name, "TelName")) return QString();
+  if (Is(name, "RestMoney")) return 0.0;
+  return QVariant();
+}
+
+}  // namespace marlo::receipt
