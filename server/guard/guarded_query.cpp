@@ -53,6 +53,7 @@ GuardedQuery::~GuardedQuery() {
 }
 
 void GuardedQuery::Bind(int index, int64_t value) {
+  if (index > sqlite3_bind_parameter_count(stmt_)) return;
   if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK) {
     throw GuardRefused(std::string("bind: ") + sqlite3_errmsg(db_));
   }

@@ -44,6 +44,8 @@ class GuardedQuery {
   GuardedQuery(const GuardedQuery&) = delete;
   GuardedQuery& operator=(const GuardedQuery&) = delete;
 
+  // A parameter the statement does not have is passed over: the catalogs'
+  // sources take no account.
   void Bind(int index, int64_t value);
   // True while a row is available; throws GuardRefused when the statement
   // fails or runs past its time.

@@ -15,6 +15,9 @@ constexpr FieldType kReal = FieldType::Float;
 #define OWN_OR_SUB "(tJMYH_MainID = ?1 OR ParMainID = ?1)"
 #define OWN "tJMYH_MainID = ?1"
 
+// Amounts in fen from the yuan the list shows.
+constexpr const char* kSaleAmount = "CAST(round(JFJE * 100) AS INTEGER)";
+
 // The ids every sale record carries for colouring, reversal and follow-up.
 std::vector<ColumnSpec> WithSaleIds(std::vector<ColumnSpec> columns) {
   for (ColumnSpec c : {ColumnSpec{"TrjnType", kInt}, ColumnSpec{"tYYS_MainID", kInt},
@@ -38,7 +41,7 @@ std::vector<RecordKind> MakeKinds() {
                      {"CusTelYE", kMoney}, {"Memo", kText, 255}, {"CityName", kText, 50},
                      {"DISCOUNT", kMoney}, {"tCity_MainID", kInt}}),
         "JFRQ DESC, MainID DESC"},
-       "JFJEFen", SummaryStyle::Amount});
+       kSaleAmount, SummaryStyle::Amount});
   // Every sale and return of every kind (all-payments window). Top-ups have
   // no item: their kind of transaction names them.
   kinds.push_back(
@@ -51,7 +54,7 @@ std::vector<RecordKind> MakeKinds() {
                      {"Memo", kText, 255}, {"MZ", kMoney}, {"DISCOUNT", kMoney},
                      {"AddTelNum", kText, 50}, {"tTradeKind_MainID", kInt}, {"SaleKind", kInt}}),
         "JFRQ DESC, MainID DESC"},
-       "JFJEFen", SummaryStyle::Amount});
+       kSaleAmount, SummaryStyle::Amount});
   // Numbers for sale: the public stock and the caller's own numbers.
   kinds.push_back(
       {165, 166,
@@ -72,7 +75,7 @@ std::vector<RecordKind> MakeKinds() {
                      {"Adress", kText, 100}, {"LXTel", kText, 30}, {"SIMNO", kText, 60},
                      {"Memo", kText, 255}, {"LocalOrRemot", kInt}, {"AddTelNum", kText, 50}}),
         "JFRQ DESC, MainID DESC"},
-       "JFJEFen", SummaryStyle::Amount});
+       kSaleAmount, SummaryStyle::Amount});
   // Messages to the network and their answers.
   kinds.push_back(
       {169, 170,
@@ -92,7 +95,7 @@ std::vector<RecordKind> MakeKinds() {
                      {"LocalOrRemot", kInt}, {"XM", kText, 50}, {"Memo", kText, 255},
                      {"CardKind", kInt}, {"MZ", kMoney}}),
         "JFRQ DESC, MainID DESC"},
-       "JFJEFen", SummaryStyle::Amount});
+       kSaleAmount, SummaryStyle::Amount});
   // Express parcels taken in at the counter.
   kinds.push_back(
       {179, 180,
@@ -131,7 +134,7 @@ std::vector<RecordKind> MakeKinds() {
          {"XM", kText, 50}, {"Memo", kText, 255}, {"TrjnType", kInt}, {"CZKind", kInt},
          {"tJMYH_MainID", kInt}, {"ParMainID", kInt}, {"MainID", kInt}},
         "CZRQ DESC, MainID DESC"},
-       "CZJEFen", SummaryStyle::Amount});
+       "CAST(round(CZJE * 100) AS INTEGER)", SummaryStyle::Amount});
   // The payment window's list: the caller's own top-ups of today, the 50 latest.
   kinds.push_back(
       {0, 176,
@@ -139,8 +142,8 @@ std::vector<RecordKind> MakeKinds() {
         {{"AddTelNum", kText, 50}, {"JFJE", kMoney}, {"SXF", kMoney}, {"ZHYE", kMoney},
          {"CusName", kText, 50}, {"CusTelYE", kMoney}, {"JFRQ", kTime}, {"Type", kInt},
          {"TypeName", kText, 50}, {"TrjnType", kInt}, {"tYYS_MainID", kInt}, {"MainID", kInt}},
-        "JFRQ DESC, MainID DESC"},
-       "JFJEFen", SummaryStyle::Amount, 50});
+        "JFRQ DESC, MainID DESC", {}, {"tJMYH_MainID"}},
+       kSaleAmount, SummaryStyle::Amount, 50});
   return kinds;
 }
 

@@ -97,6 +97,7 @@ RecordSource SourceOf(const ListSpec& list) {
     if (!columns.empty()) columns += ", ";
     columns += c.expr != nullptr ? std::string(c.expr) + " AS " + c.name : std::string(c.name);
   }
+  for (const std::string& c : list.filterOnly) columns += ", " + c;
   return RecordSource{list.table,
                       "SELECT " + columns + " FROM main." + list.table + " WHERE " + list.scope,
                       list.tables.empty() ? std::vector<std::string>{list.table} : list.tables};

@@ -29,6 +29,8 @@ struct ListSpec {
   const char* order;  // ORDER BY of the list
   // The tables behind the name when it is a view: the view and what it reads.
   std::vector<std::string> tables = {};
+  // Columns a condition may test that the list does not show.
+  std::vector<std::string> filterOnly = {};
 };
 
 // The guard's subquery for the list: its columns, its rows.

@@ -1,0 +1,276 @@
+// Pages of a record window per second: a 20-row and a 1,000-row page of an
+// account's top-ups (command 154), served by topupd in-process on loopback
+// (frames, the condition's guard, the query, the rowset document), the same
+// through the client library into a DataSet, and the same SQLite query alone
+// (prepared and stepped through every column, as the server does), all in one
+// run. The ratio says what serving a page costs over its query.
+//
+// bench_topupd_queries [Google Benchmark flags]
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "brevik/frame.h"
+#include "common/dataset.h"
+#include "common/password_digest.h"
+#include "common/records.h"
+#include "server/handlers/record_kinds.h"
+#include "server/server.h"
+#include "tessin/tessin.h"
+
+namespace {
+
+using namespace marlo;
+using namespace marlo::topupd;
+
+constexpr int kRecords = 5000;  // top-ups of the account, besides the demo's
+
+struct Served {
+  std::unique_ptr<Server> server;
+  std::string dbPath;
+  int64_t account = 0;
+};
+std::map<int, Served> g_servers;  // by page size
+std::string g_condition;
+
+int Pages(int rows) { return kRecords / rows; }
+
+class Client {
+ public:
+  explicit Client(int port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    const int on = 1;
+    ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    for (auto& b : id_) b = static_cast<uint8_t>(rand());
+  }
+  ~Client() { ::close(fd_); }
+
+  std::string Exchange(int32_t code, std::string_view body) {
+    std::vector<uint8_t> payload(4 + body.size());
+    std::memcpy(payload.data(), &code, 4);
+    std::memcpy(payload.data() + 4, body.data(), body.size());
+    const auto frame = BuildFrame(id_, payload);
+    if (::send(fd_, frame.data(), frame.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(frame.size())) {
+      return {};
+    }
+    std::vector<uint8_t> in;
+    uint8_t chunk[65536];
+    for (;;) {
+      const FrameParse p = ParseFrame(in);
+      if (p.status == FrameStatus::Complete) return std::string(p.payload.begin(), p.payload.end());
+      if (p.status == FrameStatus::Error) return {};
+      const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
+      if (n <= 0) return {};
+      in.insert(in.end(), chunk, chunk + n);
+    }
+  }
+
+ private:
+  int fd_ = -1;
+  ClientId id_{};
+};
+
+LoginRequest Login8001() {
+  LoginRequest login{};
+  login.one = 1;
+  SetRaw(login.userNo, "8001");
+  SetFixed(login.passwordDigest, PasswordDigest("8001", "123456", DigestKey::Login));
+  return login;
+}
+
+void BM_TopupdPage(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  Client client(g_servers[rows].server->MainPort());
+  client.Exchange(150, AsBytes(Login8001()));
+  int32_t page = 0;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    page = page % Pages(rows) + 1;
+    std::string body(reinterpret_cast<const char*>(&page), 4);
+    body += g_condition;
+    const std::string reply = client.Exchange(154, body);
+    if (reply.size() < 1000) {
+      state.SkipWithError("no page");
+      break;
+    }
+    bytes += reply.size();
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["rows/s"] = benchmark::Counter(double(state.iterations()) * rows,
+                                                benchmark::Counter::kIsRate);
+  state.counters["bytes/page"] = double(bytes) / double(std::max<int64_t>(1, state.iterations()));
+}
+
+// The counter program's view: the page loaded into a DataSet by the library.
+void BM_LibraryPage(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  const Served& s = g_servers[rows];
+  CloseAPI(true);
+  InitAPI("127.0.0.1", s.server->MainPort(), 10, s.server->MessagePort());
+  LoginReply reply{};
+  Login(Login8001(), &reply);
+  int32_t page = 0;
+  for (auto _ : state) {
+    page = page % Pages(rows) + 1;
+    DataSet set;
+    if (GetJFRecord(0, page, g_condition.c_str(), &set, 154, false, false) != 0 ||
+        set.recordCount() != rows) {
+      state.SkipWithError("no page");
+      break;
+    }
+  }
+  CloseAPI(true);
+  state.SetItemsProcessed(state.iterations());
+  state.counters["rows/s"] = benchmark::Counter(double(state.iterations()) * rows,
+                                                benchmark::Counter::kIsRate);
+}
+
+// The statement the server runs for the page, run alone on a connection of
+// its own: prepared for every page, as the server must (the condition is the
+// client's), and every column of every row read.
+void BM_SqlitePage(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  const Served& s = g_servers[rows];
+  const RecordKind* kind = RecordKindOfPage(154);
+  const RecordSource source = SourceOf(kind->list);
+  const std::string sql = "WITH " + source.name + " AS (" + source.definition + ") SELECT " +
+                          ColumnList(kind->list) + " FROM " + kind->list.table + " WHERE (" +
+                          g_condition + ") ORDER BY " + kind->list.order + " LIMIT ?2 OFFSET ?3";
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(s.dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  int32_t page = 0;
+  int64_t sink = 0;
+  for (auto _ : state) {
+    page = page % Pages(rows) + 1;
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
+    sqlite3_bind_int64(stmt, 1, s.account);
+    sqlite3_bind_int64(stmt, 2, rows);
+    sqlite3_bind_int64(stmt, 3, int64_t{page - 1} * rows);
+    int got = 0;
+    const int columns = sqlite3_column_count(stmt);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      ++got;
+      for (int i = 0; i < columns; ++i) {
+        switch (sqlite3_column_type(stmt, i)) {
+          case SQLITE_INTEGER: sink += sqlite3_column_int64(stmt, i); break;
+          case SQLITE_FLOAT: sink += static_cast<int64_t>(sqlite3_column_double(stmt, i)); break;
+          case SQLITE_TEXT: sink += sqlite3_column_bytes(stmt, i); break;
+          default: break;
+        }
+      }
+    }
+    sqlite3_finalize(stmt);
+    if (got != rows) {
+      state.SkipWithError("short page");
+      break;
+    }
+  }
+  benchmark::DoNotOptimize(sink);
+  sqlite3_close(db);
+  state.SetItemsProcessed(state.iterations());
+  state.counters["rows/s"] = benchmark::Counter(double(state.iterations()) * rows,
+                                                benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_TopupdPage)->Arg(20)->Arg(1000)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_LibraryPage)->Arg(20)->Arg(1000)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_SqlitePage)->Arg(20)->Arg(1000)->UseRealTime()->MinTime(2.0);
+
+// Prints the usual table, then the rates side by side with their ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      const auto it = r.counters.find("items_per_second");
+      if (it != r.counters.end()) rates_[r.benchmark_name()] = it->second.value;
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (const char* rows : {"20", "1000"}) {
+      const std::string suffix = std::string("/") + rows + "/min_time:2.000/real_time";
+      const double served = rates_["BM_TopupdPage" + suffix];
+      const double library = rates_["BM_LibraryPage" + suffix];
+      const double alone = rates_["BM_SqlitePage" + suffix];
+      std::printf("%s-row page: topupd %.0f pages/s (through the library into a DataSet %.0f/s), "
+                  "the SQLite query alone %.0f/s, ratio %.2f\n",
+                  rows, served, library, alone, alone > 0 ? served / alone : 0.0);
+    }
+  }
+
+ private:
+  std::map<std::string, double> rates_;
+};
+
+bool StartServer(const std::string& folder, int pageSize) {
+  Options options;
+  options.dbPath = folder + "/pages" + std::to_string(pageSize) + ".db";
+  options.bindAddress = "127.0.0.1";
+  options.mainPort = options.messagePort = options.updatePort = 0;
+  options.demo = true;
+  options.carrierDelayMs = 3600000;
+  options.pageSize = pageSize;
+  std::string error;
+  Served s;
+  s.server = Server::Start(options, &error);
+  if (!s.server) {
+    std::fprintf(stderr, "bench: %s\n", error.c_str());
+    return false;
+  }
+  s.dbPath = options.dbPath;
+  s.account = s.server->Db().Write([](Connection& c) {
+    const int64_t account = *c.QueryInt("SELECT MainID FROM tJMYH WHERE YYZH = '8001'");
+    c.Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?2) "
+           "INSERT INTO tJFRecord(tJMYH_MainID, SaleKind, TypeName, AddTelNum, JFJEFen, MZFen, "
+           "ZHYEFen, JFRQ, YYSName, XM, CusName, CardGSD, CardType, CityName, Memo) "
+           "SELECT ?1, 0, '话费充值', printf('139%08d', i), -4990, -5000, 100000, "
+           "datetime('2024-01-01', '+' || i || ' minutes'), '中国移动', '常州天宁营业厅', '张建国', "
+           "'江苏省常州市', '全球通', '常州', '' FROM n",
+           account, kRecords);
+    return account;
+  });
+  g_servers[pageSize] = std::move(s);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  char pattern[] = "/tmp/topupd-bench-queries-XXXXXX";
+  const std::string folder = mkdtemp(pattern);
+  // The servers log every request, as they do in service; into a file here.
+  if (std::freopen((folder + "/topupd.log").c_str(), "a", stderr) == nullptr) return 1;
+  if (!StartServer(folder, 20) || !StartServer(folder, 1000)) return 1;
+  // The bulk records only (the demo's own are of the last days).
+  g_condition = " JFRQ >= '2024-01-01' and JFRQ < '2025-01-01' and tJMYH_MainID=" +
+                std::to_string(g_servers[20].account);
+
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  g_servers.clear();
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  return 0;
+}
