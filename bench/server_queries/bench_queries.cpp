@@ -3,7 +3,9 @@
 // (frames, the condition's guard, the query, the rowset document), the same
 // through the client library into a DataSet, and the same SQLite query alone
 // (prepared and stepped through every column, as the server does), all in one
-// run. The ratio says what serving a page costs over its query.
+// run. The ratio says what serving a page costs over its query. Rates by the
+// clock depend on what else the machine runs; the CPU time per page (of the
+// whole process, server threads included) does not.
 //
 // bench_topupd_queries [Google Benchmark flags]
 #include <arpa/inet.h>
@@ -16,6 +18,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -47,6 +50,19 @@ std::map<int, Served> g_servers;  // by page size
 std::string g_condition;
 
 int Pages(int rows) { return kRecords / rows; }
+
+// CPU time of the whole process (the in-process server's threads and the
+// client's), so that other load on the machine does not enter the figures.
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+void SetCpuPerPage(benchmark::State& state, double cpuStart) {
+  const double pages = double(std::max<int64_t>(1, state.iterations()));
+  state.counters["cpu_us/page"] = (ProcessCpuSeconds() - cpuStart) / pages * 1e6;
+}
 
 class Client {
  public:
@@ -102,6 +118,7 @@ void BM_TopupdPage(benchmark::State& state) {
   client.Exchange(150, AsBytes(Login8001()));
   int32_t page = 0;
   size_t bytes = 0;
+  const double cpuStart = ProcessCpuSeconds();
   for (auto _ : state) {
     page = page % Pages(rows) + 1;
     std::string body(reinterpret_cast<const char*>(&page), 4);
@@ -113,6 +130,7 @@ void BM_TopupdPage(benchmark::State& state) {
     }
     bytes += reply.size();
   }
+  SetCpuPerPage(state, cpuStart);
   state.SetItemsProcessed(state.iterations());
   state.counters["rows/s"] = benchmark::Counter(double(state.iterations()) * rows,
                                                 benchmark::Counter::kIsRate);
@@ -128,6 +146,7 @@ void BM_LibraryPage(benchmark::State& state) {
   LoginReply reply{};
   Login(Login8001(), &reply);
   int32_t page = 0;
+  const double cpuStart = ProcessCpuSeconds();
   for (auto _ : state) {
     page = page % Pages(rows) + 1;
     DataSet set;
@@ -138,6 +157,7 @@ void BM_LibraryPage(benchmark::State& state) {
     }
   }
   CloseAPI(true);
+  SetCpuPerPage(state, cpuStart);
   state.SetItemsProcessed(state.iterations());
   state.counters["rows/s"] = benchmark::Counter(double(state.iterations()) * rows,
                                                 benchmark::Counter::kIsRate);
@@ -158,6 +178,7 @@ void BM_SqlitePage(benchmark::State& state) {
   sqlite3_open_v2(s.dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   int32_t page = 0;
   int64_t sink = 0;
+  const double cpuStart = ProcessCpuSeconds();
   for (auto _ : state) {
     page = page % Pages(rows) + 1;
     sqlite3_stmt* stmt = nullptr;
@@ -186,6 +207,7 @@ void BM_SqlitePage(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(sink);
   sqlite3_close(db);
+  SetCpuPerPage(state, cpuStart);
   state.SetItemsProcessed(state.iterations());
   state.counters["rows/s"] = benchmark::Counter(double(state.iterations()) * rows,
                                                 benchmark::Counter::kIsRate);
@@ -203,6 +225,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const Run& r : runs) {
       const auto it = r.counters.find("items_per_second");
       if (it != r.counters.end()) rates_[r.benchmark_name()] = it->second.value;
+      const auto cpu = r.counters.find("cpu_us/page");
+      if (cpu != r.counters.end()) cpu_[r.benchmark_name()] = cpu->second.value;
     }
   }
   void Finalize() override {
@@ -215,11 +239,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
       std::printf("%s-row page: topupd %.0f pages/s (through the library into a DataSet %.0f/s), "
                   "the SQLite query alone %.0f/s, ratio %.2f\n",
                   rows, served, library, alone, alone > 0 ? served / alone : 0.0);
+      const double servedCpu = cpu_["BM_TopupdPage" + suffix];
+      const double libraryCpu = cpu_["BM_LibraryPage" + suffix];
+      const double aloneCpu = cpu_["BM_SqlitePage" + suffix];
+      std::printf("%s-row page, CPU per page: topupd %.0f us (library %.0f us), SQLite alone "
+                  "%.0f us: %.0f pages/s and %.0f pages/s per core, ratio %.2f\n",
+                  rows, servedCpu, libraryCpu, aloneCpu, servedCpu > 0 ? 1e6 / servedCpu : 0.0,
+                  aloneCpu > 0 ? 1e6 / aloneCpu : 0.0, servedCpu > 0 ? aloneCpu / servedCpu : 0.0);
     }
   }
 
  private:
   std::map<std::string, double> rates_;
+  std::map<std::string, double> cpu_;
 };
 
 bool StartServer(const std::string& folder, int pageSize) {
