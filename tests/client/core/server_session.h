@@ -48,13 +48,6 @@ class ServerSession {
     if (pid > 0) ::kill(pid, on ? SIGSTOP : SIGCONT);
   }
 
-  // Whether the server has answered a request of this command code as one
-  // it does not know (parts of the server still being written).
-  bool refused(int code) const {
-    return std::regex_search(server->log(),
-                             std::regex("code=" + std::to_string(code) + " status=empty us=[0-9]+ unknown command"));
-  }
-
   std::unique_ptr<TopupdProcess> server;
   TdmPubData data;
   bool ready = false;

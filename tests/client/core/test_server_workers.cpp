@@ -2,6 +2,8 @@
 // "window thread".
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "client/core/data/busy_flag.h"
 #include "client/core/update/update_from_web.h"
 #include "client/core/workers/check_net_state.h"
@@ -80,7 +82,6 @@ TEST_F(ServerWorkers, CatalogsAreLoadedOnceOnTheWindowThread) {
   ASSERT_TRUE(WaitUntil([&] { return worker->started(); }));
   Spin(100);
   EXPECT_EQ(loaded, 1);
-  if (session.refused(162) || session.refused(177)) GTEST_SKIP() << "this topupd serves no catalogs yet";
   for (DataSet* set : {&session.data.adqJFLE, &session.data.adqCity, &session.data.adqYYSTC, &session.data.adqYYS}) {
     EXPECT_TRUE(set->active());
     EXPECT_FALSE(set->isEmpty());
@@ -141,14 +142,96 @@ TEST_F(ServerWorkers, PendingTopUpsAreFollowedToTheirEnd) {
   worker->AddPending(999999, 100, "13800000000");  // no such order: stays, and must not block the others
   worker->AddPending(done, 5000, "13905190000");
   worker->AddPending(failed, 3000, "13905190004");
-  ASSERT_TRUE(WaitUntil([&] { return heard.messages.size() >= 2 || session.refused(154); }));
-  if (session.refused(154)) GTEST_SKIP() << "this topupd serves no payment records yet";
+  ASSERT_TRUE(WaitUntil([&] { return heard.titled("缴费成功").size() + heard.titled("缴费失败").size() >= 2; }));
   Spin(200);
   EXPECT_EQ(heard.titled("缴费成功"), std::vector<std::string>{"13905190000 缴费 50 元 成功！"});
   EXPECT_EQ(heard.titled("缴费失败"), std::vector<std::string>{"13905190004 缴费 30 元 失败！"});
   EXPECT_EQ(TypeOf(list, done), 4);
   EXPECT_EQ(TypeOf(list, failed), -1);
   EXPECT_EQ(worker->pendingCount(), 1u);
+}
+
+// Each server message comes once; the bulletin comes with the state checks.
+TEST_F(ServerWorkers, MessagesAndBulletin) {
+  startWorker();
+  ASSERT_TRUE(WaitUntil([&] { return heard.messages.size() >= 2 && heard.bulletins.size() >= 2; }));
+  Spin(300);
+  std::vector<std::string> titles;
+  for (const auto& [kind, m] : heard.messages) {
+    EXPECT_EQ(kind, 1);
+    titles.push_back(GetText(m.title));
+  }
+  EXPECT_EQ(titles.size(), 2u);
+  EXPECT_NE(titles[0], titles[1]);
+  EXPECT_GT(State().LastMesTime.load(), 0.0);
+  EXPECT_FALSE(heard.bulletins[0].isEmpty());
+}
+
+struct Customer {
+  QString key, name, text;
+  int kind = -1;
+  int32_t balance = 0;
+  int calls = 0;
+};
+
+TEST_F(ServerWorkers, CustomerLookUps) {
+  QPointer<TGetCusInfo> lookups = new TGetCusInfo(State(), {5, "http://127.0.0.1:1", 5});
+  struct Case {
+    const char* key;
+    int kind;
+    const char* extra;
+    bool known;
+  } cases[] = {
+      {"13912345678", 0, "", true},
+      {"0512345678", 3, "常州电费", true},   // an account with a biller
+      {"0512345678", 3, "no such item", false},
+      {"13000000000", 0, "", false},
+  };
+  for (const Case& c : cases) {
+    Customer got;
+    lookups->LookupCustomer(c.key, c.kind, c.extra, 307,
+                            {&window, [&got](QString key, QString name, int kind, int32_t balance, QString text) {
+                               got = {key, name, text, kind, balance, got.calls + 1};
+                             }});
+    ASSERT_TRUE(WaitUntil([&] { return got.calls == 1; })) << c.key;
+    EXPECT_EQ(got.key.toStdString(), c.key);
+    EXPECT_EQ(got.kind, c.kind);
+    EXPECT_EQ(!got.name.isEmpty(), c.known) << c.key << " " << got.name.toStdString();
+    if (c.known) EXPECT_GT(got.balance, 0) << c.key;
+  }
+  lookups->terminateWorker();
+  EXPECT_TRUE(WaitUntil([&] { return lookups.isNull(); }));
+}
+
+UpdateNotes CheckForUpdate(const ServerSession& session, const TempDir& dir, QObject* window) {
+  UpdateNotes notes;
+  QPointer<TUpdateFromWeb> update = new TUpdateFromWeb(
+      kUpdateCheckOnly, notes.handler(window), {dir.path(), session.server->updatePort(), 2000, 2000, 1});
+  EXPECT_TRUE(WaitUntil([&] { return notes.finished() && update.isNull(); }));
+  return notes;
+}
+
+TEST_F(ServerWorkers, UpdateCheckAgainstTheServer) {
+  const std::string served = session.server->folder() + "/updates";
+  std::filesystem::create_directories(served);
+  struct Case {
+    const char* published;
+    int kind;
+  } cases[] = {{"2099-01-01 10:00:00", 5}, {"2020-01-01", 6}, {"2024-05-01 00:00:01", 5}, {"2024-05-01", 6}};
+  for (const Case& c : cases) {
+    std::ofstream(served + "/UpdateTime.ini") << "[Update]\r\nUpdateTime=" << c.published << "\r\n";
+    TempDir dir;
+    dir.write("System.ini", "[Config]\nUpdateServer=127.0.0.1\nBBUpdate=2024-05-01 00:00:00\n");
+    const UpdateNotes notes = CheckForUpdate(session, dir, &window);
+    const std::vector<int> kinds = notes.kinds();
+    ASSERT_GE(kinds.size(), 4u) << c.published;
+    EXPECT_EQ(std::vector<int>(kinds.end() - 3, kinds.end()), (std::vector<int>{c.kind, 4, 10})) << c.published;
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 1), 1) << c.published;  // one attempt did it
+    EXPECT_EQ(notes.seen.front().second, "开始更新文件 UpdateTime.ini");
+    // The newer version's file stays for the updater, as the server sent it.
+    EXPECT_EQ(std::filesystem::exists(dir.file("UpdateTime.ini")), c.kind == 5) << c.published;
+    if (c.kind == 5) EXPECT_NE(dir.read("UpdateTime.ini").find(c.published), std::string::npos);
+  }
 }
 
 TEST_F(ServerWorkers, UpdateServerRefusingThreeTimes) {
