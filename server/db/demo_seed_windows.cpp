@@ -53,7 +53,7 @@ void SeedTodaysSales(Connection& c) {
     s.cardType = "全球通";
     const auto customer = c.QueryText("SELECT CusName FROM tCusInfo WHERE CusTel = ?", number);
     s.cusName = customer.value_or("");
-    SaleAt(c, "800102", s, secondsAgo);
+    SaleAt(c, "8001", s, secondsAgo);
   }
 }
 

@@ -83,7 +83,7 @@ TEST_F(Queries, EveryCommandReturnsTheColumnsItsWindowReads) {
        {"YWTel", "YWLX", "State", "tYYYS_MaiID", "DD", "AZSJ", "BZ", "DJSJ"}},
       {"LED advertisements (184)", "8001", page(184, Dates("DJSJ"), true),
        {"LXR", "LXFS", "DD", "NR", "ZS", "TS", "FBSJ", "JSSJ", "ZDRQ", "DJSJ"}},
-      {"today's top-ups (176)", "800102", page(176, "", true),
+      {"today's top-ups (176)", "8001", page(176, "", true),
        {"AddTelNum", "JFJE", "SXF", "ZHYE", "CusName", "CusTelYE", "JFRQ", "Type", "TypeName",
         "TrjnType", "tYYS_MainID", "MainID"}},
       {"active carriers", "8001", statement("select * from tYYS where IsActive=1"),
@@ -127,7 +127,7 @@ TEST_F(Queries, EveryCommandReturnsTheColumnsItsWindowReads) {
 // into the same data set: both must have the same columns and types.
 TEST_F(Queries, TodaysListHasTheTemplatesColumns) {
   start();
-  logIn("800102");
+  logIn("8001");
   DataSet fetched;
   ASSERT_EQ(GetJFRecord(0, 1, "", &fetched, 176, true, false), 0);
   DataSet templ;
@@ -140,7 +140,7 @@ TEST_F(Queries, TodaysListHasTheTemplatesColumns) {
   ASSERT_EQ(fetched.recordCount(), 2);
   fetched.first();
   EXPECT_EQ(fetched.asString("AddTelNum"), "15012345678");
-  EXPECT_EQ(fetched.asCurrency("JFJE").toString(), "-99.9");  // 100 yuan less a 0.1 % rebate
+  EXPECT_EQ(fetched.asCurrency("JFJE").toString(), "-99.5");  // 100 yuan less a 0.5 % rebate
   EXPECT_EQ(fetched.asString("CusName"), "王志强");
 }
 
