@@ -25,7 +25,7 @@ Reply HandlePage(Services& s, const Request& rq) {
   try {
     const std::string where = WhereClause(rq.body.subspan(sizeof(int32_t)));
     const ListSpec& list = kind->list;
-    Recordset page_rows = s.db.Read([&](Connection& c) {
+    Recordset pageRows = s.db.Read([&](Connection& c) {
       GuardedQuery q(c.Handle(), {SourceOf(list)},
                      "SELECT " + ColumnList(list) + " FROM " + list.table + where + " ORDER BY " +
                          list.order + " LIMIT ?2 OFFSET ?3");
@@ -34,7 +34,7 @@ Reply HandlePage(Services& s, const Request& rq) {
       q.Bind(3, offset);
       return RecordsetFromQuery(q, list.columns, static_cast<size_t>(size));
     });
-    return RecordsetReply(std::move(page_rows), "page " + std::to_string(page));
+    return RecordsetReply(std::move(pageRows), "page " + std::to_string(page));
   } catch (const GuardRefused& e) {
     return RefusedRecordset(e);
   }

@@ -48,7 +48,8 @@ Reply HandleMessagePoll(Services& s, const Request& rq) {
       const std::string sent = q.Text(3);
       rank = sent == second ? rank + 1 : 1;
       second = sent;
-      if (sent == lastSecond && rank <= lastRank) continue;
+      // Past the milliseconds of a second the rest of its messages are not sent.
+      if (sent == lastSecond && std::min(rank, kMaxPerSecond) <= lastRank) continue;
       const auto at = DateTime::parse(sent);
       if (!at) continue;
       reply.accountId = static_cast<int32_t>(rq.accountId);
