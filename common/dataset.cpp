@@ -22,6 +22,7 @@ bool DataSet::setFields(std::vector<FieldDef> fields) {
       if (EqualsNoCase(fields[i].name, fields[j].name)) return false;
   }
   fields_ = std::move(fields);
+  cells_.reset(fields_.size());
   notifyReset();
   return true;
 }
@@ -57,6 +58,7 @@ bool DataSet::open() {
 void DataSet::close() {
   if (!active()) return;
   rows_.clear();
+  cells_.reset(fields_.size());
   visible_.clear();
   backup_.clear();
   filtering_ = false;
@@ -72,6 +74,7 @@ void DataSet::close() {
 void DataSet::clear() {
   if (!active()) return;
   rows_.clear();
+  cells_.reset(fields_.size());
   visible_.clear();
   backup_.clear();
   state_ = State::Browse;
@@ -155,7 +158,7 @@ void DataSet::prior() {
 const Value& DataSet::value(FieldRef field) const {
   const int f = resolve(field);
   const Row* row = currentRow();
-  return f >= 0 && row ? row->cells[static_cast<std::size_t>(f)] : kNull;
+  return f >= 0 && row ? cellsOf(*row)[f] : kNull;
 }
 
 std::int64_t DataSet::asInt(FieldRef field) const {
@@ -189,14 +192,14 @@ bool DataSet::setValue(FieldRef field, const Value& v) {
   auto converted = ConvertValue(v, fields_[static_cast<std::size_t>(f)].type);
   if (!converted) return false;
   if (state_ == State::Browse && !edit()) return false;
-  currentRow()->cells[static_cast<std::size_t>(f)] = std::move(*converted);
+  cellsOf(*currentRow())[f] = std::move(*converted);
   notifyChanged(cur_);
   return true;
 }
 
 const Value& DataSet::cell(int row, int field) const {
   if (row < 0 || row >= recordCount() || field < 0 || field >= fieldCount()) return kNull;
-  return rows_[storageIndex(row)].cells[static_cast<std::size_t>(field)];
+  return cellsOf(rows_[storageIndex(row)])[field];
 }
 
 // ---------------------------------------------------------------- observers and copies
@@ -234,6 +237,7 @@ void DataSet::notifyRemoved(int row) {
 void DataSet::copyFrom(const DataSet& other) {
   if (&other == this) return;
   fields_ = other.fields_;
+  cells_ = other.cells_;
   rows_ = other.rows_;
   visible_ = other.visible_;
   filtering_ = other.filtering_;
@@ -253,6 +257,7 @@ void DataSet::swapContent(DataSet& other) {
   ensureBrowse();
   other.ensureBrowse();
   std::swap(fields_, other.fields_);
+  cells_.swap(other.cells_);
   std::swap(rows_, other.rows_);
   std::swap(visible_, other.visible_);
   std::swap(filtering_, other.filtering_);

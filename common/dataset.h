@@ -9,60 +9,15 @@
 #pragma once
 
 #include <atomic>
-#include <compare>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
-#include "common/datetime.h"
+#include "common/dataset_cells.h"
+#include "common/dataset_values.h"
 
 namespace marlo {
-
-enum class FieldType : std::uint8_t { Integer, Float, Currency, Boolean, Text, DateTime };
-
-const char* FieldTypeName(FieldType type);
-
-// Money as ADO's currency holds it: an exact count of ten-thousandths.
-struct Currency {
-  static constexpr std::int64_t kScale = 10'000;
-  std::int64_t units = 0;
-
-  // Rounded to the nearest ten-thousandth; nullopt when not finite or out of range.
-  static std::optional<Currency> fromDouble(double value);
-  // "-12.5", "3", "0.0001"; more than four decimals are rounded, exponent forms accepted.
-  static std::optional<Currency> parse(std::string_view text);
-  double toDouble() const { return static_cast<double>(units) / kScale; }
-  std::string toString() const;  // shortest exact form: "-50", "12.5", "0.0001"
-
-  friend auto operator<=>(const Currency&, const Currency&) = default;
-};
-
-// One cell. The alternative index follows FieldType (index = type + 1); an
-// empty variant is NULL.
-using Value = std::variant<std::monostate, std::int64_t, double, Currency, bool, std::string, DateTime>;
-
-inline bool IsNull(const Value& v) { return v.index() == 0; }
-
-// Field names compare as ADO compares them: ASCII letters without regard to case.
-bool EqualsNoCase(std::string_view a, std::string_view b);
-
-// The value converted to a column type, as an assignment converts it; nullopt
-// when it does not convert (text that is no number, a fraction out of range...).
-// NULL stays NULL.
-std::optional<Value> ConvertValue(const Value& value, FieldType to);
-// A text converted to a column type (the inverse of DisplayText for every type
-// but Float, whose text keeps only 15 significant digits).
-std::optional<Value> ParseValue(std::string_view text, FieldType to);
-// The same into an existing cell, for loaders; false leaves the cell as it was.
-bool ParseValueInto(std::string_view text, FieldType to, Value& cell);
-// The value as a grid shows it; NULL is "".
-std::string DisplayText(const Value& value);
-// -1, 0 or 1 in the order sort uses: NULL first, then by value (cells of
-// different types by their type).
-int CompareValues(const Value& a, const Value& b);
 
 struct FieldDef {
   std::string name;
@@ -166,7 +121,13 @@ class DataSet {
   // Adds a whole row at the end without touching the cursor's row: for
   // loaders. Values must already be of the field types (or NULL).
   bool appendRow(std::vector<Value> cells);
-  void reserveRows(std::size_t count) { rows_.reserve(count); }
+  // The same, the row's cells (all NULL at first) filled in place by
+  // fill(Value* cells), which returns false to drop the row: a loader so needs
+  // no vector per row. fill must not touch the set. False when fill refused or
+  // a cell is not of its field's type (the row is then not added).
+  template <class Fill>
+  bool appendRowWith(Fill&& fill);
+  void reserveRows(std::size_t count);
 
   // ---- order and filter ----
   // "JFRQ DESC", "A, B DESC", "[Two words] ASC"; "" = the order rows were added in.
@@ -196,8 +157,8 @@ class DataSet {
 
  private:
   struct Row {
-    std::vector<Value> cells;
-    std::uint64_t seq;  // position in the order rows were added
+    std::uint32_t slot;  // where its cells are in cells_
+    std::uint64_t seq;   // position in the order rows were added
   };
   struct SortKey {
     int field;
@@ -207,6 +168,12 @@ class DataSet {
     int field;
     Value value;
   };
+
+  Value* cellsOf(const Row& row) { return cells_.row(row.slot); }
+  const Value* cellsOf(const Row& row) const { return cells_.row(row.slot); }
+  Value* beginAppend();
+  bool endAppend(bool keep);
+  void releaseSlot(std::uint32_t slot);
 
   int resolve(FieldRef field) const;
   std::size_t storageIndex(int visibleRow) const;
@@ -226,6 +193,7 @@ class DataSet {
   void notifyRemoved(int row);
 
   std::vector<FieldDef> fields_;
+  CellStore cells_;                     // every row's cells, in no particular order
   std::vector<Row> rows_;               // in the current order, hidden rows included
   std::vector<std::uint32_t> visible_;  // rows_ indexes of the visible rows, while filtering
   bool filtering_ = false;
@@ -242,5 +210,19 @@ class DataSet {
   std::atomic<int> tag_{0};
   std::vector<DataSetObserver*> observers_;
 };
+
+template <class Fill>
+bool DataSet::appendRowWith(Fill&& fill) {
+  Value* cells = beginAppend();
+  if (!cells) return false;
+  bool keep = false;
+  try {
+    keep = fill(cells);
+  } catch (...) {
+    endAppend(false);
+    throw;
+  }
+  return endAppend(keep);
+}
 
 }  // namespace marlo

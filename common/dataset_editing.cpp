@@ -1,13 +1,16 @@
 // Editing a DataSet: edit, insert, post, cancel, remove, and rows added by loaders.
 #include "common/dataset.h"
 
+#include <algorithm>
+
 namespace marlo {
 
 bool DataSet::edit() {
   if (state_ == State::Edit || state_ == State::Insert) return true;
   Row* row = currentRow();
   if (state_ != State::Browse || !row) return false;
-  backup_ = row->cells;
+  const Value* cells = cellsOf(*row);
+  backup_.assign(cells, cells + fields_.size());
   state_ = State::Edit;
   return true;
 }
@@ -17,8 +20,13 @@ bool DataSet::insertAt(int visibleRow) {
   if (state_ != State::Browse) return false;
   const int count = recordCount();
   const std::size_t at = visibleRow < count ? storageIndex(visibleRow) : rows_.size();
-  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at),
-               Row{std::vector<Value>(fields_.size()), nextSeq_++});
+  const std::uint32_t slot = cells_.add();
+  try {
+    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), Row{slot, nextSeq_++});
+  } catch (...) {
+    cells_.removeByMovingLast(slot);
+    throw;
+  }
   if (filtering_) {
     for (auto& s : visible_)
       if (s >= at) ++s;
@@ -52,7 +60,7 @@ bool DataSet::post() {
 
 bool DataSet::cancel() {
   if (state_ == State::Edit) {
-    currentRow()->cells = std::move(backup_);
+    std::move(backup_.begin(), backup_.end(), cellsOf(*currentRow()));
     backup_.clear();
     state_ = State::Browse;
     notifyChanged(cur_);
@@ -84,19 +92,63 @@ void DataSet::removeVisible(int visibleRow, bool erase) {
       for (auto& s : visible_)
         if (s > at) --s;
   }
-  if (erase) rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(at));
+  if (erase) {
+    releaseSlot(rows_[at].slot);
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(at));
+  }
   const int count = recordCount();
   if (cur_ >= count) cur_ = count - 1;
   if (count == 0) bof_ = eof_ = true;
   notifyRemoved(visibleRow);
 }
 
+// The last slot moves into the freed one: the row that had it follows.
+void DataSet::releaseSlot(std::uint32_t slot) {
+  const std::uint32_t moved = cells_.removeByMovingLast(slot);
+  if (moved == slot) return;
+  for (Row& r : rows_)
+    if (r.slot == moved) {
+      r.slot = slot;
+      break;
+    }
+}
+
+void DataSet::reserveRows(std::size_t count) {
+  rows_.reserve(count);
+  cells_.reserve(count);
+}
+
 bool DataSet::appendRow(std::vector<Value> cells) {
   ensureBrowse();
-  if (state_ != State::Browse || cells.size() != fields_.size()) return false;
-  for (std::size_t i = 0; i < cells.size(); ++i)
-    if (!IsNull(cells[i]) && cells[i].index() != static_cast<std::size_t>(fields_[i].type) + 1) return false;
-  rows_.push_back(Row{std::move(cells), nextSeq_++});
+  if (cells.size() != fields_.size()) return false;
+  return appendRowWith([&](Value* out) {
+    std::move(cells.begin(), cells.end(), out);
+    return true;
+  });
+}
+
+Value* DataSet::beginAppend() {
+  ensureBrowse();
+  if (state_ != State::Browse) return nullptr;
+  return cells_.row(cells_.add());
+}
+
+bool DataSet::endAppend(bool keep) {
+  const std::uint32_t slot = cells_.size() - 1;
+  const Value* cells = cells_.row(slot);
+  for (std::size_t i = 0; keep && i < fields_.size(); ++i)
+    keep = IsNull(cells[i]) || cells[i].index() == static_cast<std::size_t>(fields_[i].type) + 1;
+  if (keep) {
+    try {
+      rows_.push_back(Row{slot, nextSeq_++});
+    } catch (...) {
+      cells_.removeByMovingLast(slot);
+      throw;
+    }
+  } else {
+    cells_.removeByMovingLast(slot);
+    return false;
+  }
   if (filtering_) {
     if (!matches(rows_.back())) return true;
     visible_.push_back(static_cast<std::uint32_t>(rows_.size() - 1));

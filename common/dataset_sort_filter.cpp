@@ -52,7 +52,7 @@ bool DataSet::sort(std::string_view spec) {
   std::sort(rows_.begin(), rows_.end(), [this](const Row& a, const Row& b) {
     for (const SortKey& k : sortKeys_) {
       const auto f = static_cast<std::size_t>(k.field);
-      const int c = CompareValues(a.cells[f], b.cells[f]);
+      const int c = CompareValues(cellsOf(a)[f], cellsOf(b)[f]);
       if (c != 0) return k.descending ? c > 0 : c < 0;
     }
     return a.seq < b.seq;  // ties keep the order rows were added in
@@ -69,7 +69,7 @@ bool DataSet::sort(std::string_view spec) {
 
 bool DataSet::matches(const Row& row) const {
   for (const Condition& c : conditions_)
-    if (CompareValues(row.cells[static_cast<std::size_t>(c.field)], c.value) != 0) return false;
+    if (CompareValues(cellsOf(row)[c.field], c.value) != 0) return false;
   return true;
 }
 
@@ -162,7 +162,7 @@ bool DataSet::locate(FieldRef field, const Value& v) {
   if (!wanted) return false;
   ensureBrowse();
   for (int i = 0, n = recordCount(); i < n; ++i) {
-    if (CompareValues(rows_[storageIndex(i)].cells[static_cast<std::size_t>(f)], *wanted) == 0) {
+    if (CompareValues(cellsOf(rows_[storageIndex(i)])[f], *wanted) == 0) {
       cur_ = i;
       bof_ = eof_ = false;
       return true;

@@ -1,6 +1,6 @@
 // Cell values: conversions between the column types, parsing and display
 // texts, currency arithmetic and the order sort and filter compare by.
-#include "common/dataset.h"
+#include "common/dataset_values.h"
 
 #include <charconv>
 #include <cmath>

@@ -39,7 +39,7 @@ class RowReader {
   }
 
   // Fills the cells named by the element's attributes; others stay as they are.
-  bool read(pugi::xml_node row, std::vector<Value>& cells, std::size_t rowNumber, std::string* error) {
+  bool read(pugi::xml_node row, Value* cells, std::size_t rowNumber, std::string* error) {
     ++stamp_;
     std::size_t expect = 0;
     for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute()) {
@@ -135,11 +135,13 @@ class DataReader {
 
   bool emit(pugi::xml_node base, pugi::xml_node changes, std::string* error) {
     ++count_;
-    std::vector<Value> cells(columns_.size());
-    if (base && !rows_.read(base, cells, count_, error)) return false;
-    if (changes && !rows_.read(changes, cells, count_, error)) return false;
-    if (!target_.appendRow(std::move(cells))) return fail(error, "row " + std::to_string(count_) + " was refused");
-    return true;
+    bool read = false;
+    const bool added = target_.appendRowWith([&](Value* cells) {
+      read = (!base || rows_.read(base, cells, count_, error)) && (!changes || rows_.read(changes, cells, count_, error));
+      return read;
+    });
+    if (added) return true;
+    return read ? fail(error, "row " + std::to_string(count_) + " was refused") : false;
   }
 
   DataSet& target_;

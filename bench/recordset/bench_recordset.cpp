@@ -1,8 +1,16 @@
 // Loading a payment list of 10,000 rows against parsing the same document with
-// pugixml alone: the difference is what turning attributes into typed cells
-// costs. The goal is a ratio below 2.
+// pugixml alone (its default options): the difference is what turning
+// attributes into typed cells costs. The goal is a ratio below 2.
+//
+// Times are this thread's CPU time. Part of it can be the kernel handing out
+// fresh pages when the C library gave memory back at the end of the previous
+// round; whether it does depends on what the process allocated before, not
+// only on the code measured. So the page faults per round are shown beside
+// the times, and the ratio is also given for user-mode time alone.
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
+
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <ctime>
@@ -47,7 +55,13 @@ const std::string& document() {
   return doc;
 }
 
-double loadSeconds = 0, parseSeconds = 0;
+// Per round, of the run the library keeps (its last call).
+struct Figures {
+  double cpu = 0;     // seconds of CPU time
+  double user = 0;    // seconds of it in user mode
+  double faults = 0;  // minor page faults
+};
+Figures load, parse;
 
 // CPU time of this thread: steadier than wall time on a machine others share.
 double threadSeconds() {
@@ -56,12 +70,26 @@ double threadSeconds() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-// CPU seconds per iteration of the run the library keeps (its last call).
+rusage threadUsage() {
+  rusage u{};
+  getrusage(RUSAGE_THREAD, &u);
+  return u;
+}
+
+double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
+
 template <class F>
-void timed(benchmark::State& state, double& perIteration, F&& body) {
+void timed(benchmark::State& state, Figures& out, F&& body) {
+  const rusage u0 = threadUsage();
   const double t0 = threadSeconds();
   for (auto _ : state) body();
-  perIteration = (threadSeconds() - t0) / static_cast<double>(state.iterations());
+  const double t1 = threadSeconds();
+  const rusage u1 = threadUsage();
+  const auto n = static_cast<double>(state.iterations());
+  out.cpu = (t1 - t0) / n;
+  out.user = (seconds(u1.ru_utime) - seconds(u0.ru_utime)) / n;
+  out.faults = static_cast<double>(u1.ru_minflt - u0.ru_minflt) / n;
+  state.counters["faults/round"] = out.faults;
   state.counters["rows/s"] = benchmark::Counter(static_cast<double>(kRows) * static_cast<double>(state.iterations()),
                                                 benchmark::Counter::kIsRate);
   state.SetBytesProcessed(static_cast<int64_t>(document().size()) * state.iterations());
@@ -69,7 +97,7 @@ void timed(benchmark::State& state, double& perIteration, F&& body) {
 
 void BM_LoadRecordsetXml(benchmark::State& state) {
   const std::string& doc = document();
-  timed(state, loadSeconds, [&] {
+  timed(state, load, [&] {
     marlo::DataSet ds;
     std::string error;
     if (!marlo::LoadRecordsetXml(ds, doc, &error)) state.SkipWithError(error.c_str());
@@ -79,9 +107,9 @@ void BM_LoadRecordsetXml(benchmark::State& state) {
 
 void BM_PugixmlParseOnly(benchmark::State& state) {
   const std::string& doc = document();
-  timed(state, parseSeconds, [&] {
+  timed(state, parse, [&] {
     pugi::xml_document d;
-    const auto r = d.load_buffer(doc.data(), doc.size(), marlo::RecordsetXmlParseOptions(), pugi::encoding_auto);
+    const auto r = d.load_buffer(doc.data(), doc.size(), pugi::parse_default, pugi::encoding_auto);
     benchmark::DoNotOptimize(r.status);
   });
 }
@@ -89,7 +117,7 @@ void BM_PugixmlParseOnly(benchmark::State& state) {
 void BM_SaveRecordsetXml(benchmark::State& state) {
   marlo::DataSet ds;
   marlo::LoadRecordsetXml(ds, document(), nullptr);
-  double unused = 0;
+  Figures unused;
   timed(state, unused, [&] { benchmark::DoNotOptimize(marlo::SaveRecordsetXml(ds).size()); });
 }
 
@@ -105,8 +133,13 @@ int main(int argc, char** argv) {
   std::printf("document: %d rows x 12 columns, %zu bytes\n", kRows, document().size());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (loadSeconds > 0 && parseSeconds > 0)
-    std::printf("CPU time: load %.0f rows/s, pugixml parse %.0f rows/s, ratio load/parse = %.2f (goal < 2)\n",
-                kRows / loadSeconds, kRows / parseSeconds, loadSeconds / parseSeconds);
+  if (load.cpu > 0 && parse.cpu > 0) {
+    std::printf("CPU time: load %.2f ms, pugixml parse %.2f ms, ratio load/parse = %.2f (goal < 2)\n", load.cpu * 1e3,
+                parse.cpu * 1e3, load.cpu / parse.cpu);
+    std::printf("page faults per round: load %.0f, parse %.0f\n", load.faults, parse.faults);
+    if (load.user > 0 && parse.user > 0)
+      std::printf("user-mode time: load %.2f ms, parse %.2f ms, ratio %.2f\n", load.user * 1e3, parse.user * 1e3,
+                  load.user / parse.user);
+  }
   return 0;
 }

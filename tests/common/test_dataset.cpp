@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -246,6 +248,92 @@ TEST_F(DataSetTest, ValuesReadAsEveryType) {
   EXPECT_EQ(ds.asInt(4), 1);
   EXPECT_EQ(ds.asBool("Kind"), true);
   EXPECT_EQ(ds.asString(99), "");
+}
+
+// Cells live apart from the row order: rows inserted, removed and moved
+// across many storage blocks must keep their own values.
+TEST(DataSetStorage, ManyRowsKeepTheirCellsThroughInsertsRemovalsAndCopies) {
+  DataSet ds;
+  ASSERT_TRUE(ds.setFields({{"Id", FieldType::Integer, 0, {}}, {"Text", FieldType::Text, 0, {}}}));
+  ASSERT_TRUE(ds.open());
+  std::vector<std::int64_t> model;
+  // Some texts too long to sit inside the cell itself.
+  const auto text = [](std::int64_t id) {
+    return "row " + std::to_string(id) + std::string(static_cast<std::size_t>(id % 40), '.');
+  };
+  for (std::int64_t id = 0; id < 1500; ++id) {
+    ASSERT_TRUE(ds.appendRow({id, text(id)}));
+    model.push_back(id);
+  }
+  for (std::int64_t id = 5000; id < 5300; ++id) {  // inserts spread through the table
+    const int at = static_cast<int>((id * 7919) % static_cast<std::int64_t>(model.size()));
+    ASSERT_TRUE(ds.moveTo(at));
+    ASSERT_TRUE(ds.insert());
+    ASSERT_TRUE(ds.setValue("Id", id));
+    ASSERT_TRUE(ds.setValue("Text", text(id)));
+    ASSERT_TRUE(ds.post());
+    model.insert(model.begin() + at, id);
+  }
+  for (std::size_t at = 0; at < model.size(); ++at) {  // every other row, the first included
+    ASSERT_TRUE(ds.moveTo(static_cast<int>(at)));
+    ASSERT_TRUE(ds.remove());
+    model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+  }
+  ASSERT_TRUE(ds.moveTo(3));
+  ASSERT_TRUE(ds.setValue("Text", "edited then cancelled"));
+  ASSERT_TRUE(ds.cancel());
+  ASSERT_TRUE(ds.insert());
+  ASSERT_TRUE(ds.cancel());
+
+  const auto expectModel = [&](const DataSet& set, const std::vector<std::int64_t>& ids) {
+    ASSERT_EQ(set.recordCount(), static_cast<int>(ids.size()));
+    for (int r = 0; r < set.recordCount(); ++r) {
+      ASSERT_EQ(std::get<std::int64_t>(set.cell(r, 0)), ids[static_cast<std::size_t>(r)]) << "row " << r;
+      ASSERT_EQ(std::get<std::string>(set.cell(r, 1)), text(ids[static_cast<std::size_t>(r)])) << "row " << r;
+    }
+  };
+  expectModel(ds, model);
+  ASSERT_TRUE(ds.sort("Id DESC"));
+  std::vector<std::int64_t> sorted = model;
+  std::sort(sorted.rbegin(), sorted.rend());
+  expectModel(ds, sorted);
+  DataSet copy;
+  copy.copyFrom(ds);
+  ds.clear();
+  expectModel(copy, sorted);
+  ASSERT_TRUE(copy.sort(""));
+  expectModel(copy, model);
+}
+
+TEST(DataSetStorage, RowsFilledInPlaceAreKeptOnlyWhenWhole) {
+  DataSet ds;
+  ASSERT_TRUE(ds.setFields({{"N", FieldType::Integer, 0, {}}, {"T", FieldType::Text, 0, {}}}));
+  ASSERT_TRUE(ds.open());
+  EXPECT_TRUE(ds.appendRowWith([](Value* cells) {
+    EXPECT_TRUE(IsNull(cells[0]) && IsNull(cells[1]));
+    cells[0] = std::int64_t{1};
+    return true;
+  }));
+  EXPECT_FALSE(ds.appendRowWith([](Value* cells) {
+    cells[1] = std::string("refused by the filler");
+    return false;
+  }));
+  EXPECT_FALSE(ds.appendRowWith([](Value* cells) {
+    cells[0] = std::string("not an integer");
+    return true;
+  }));
+  EXPECT_FALSE(ds.appendRow({std::int64_t{2}}));  // one cell short
+  EXPECT_THROW(ds.appendRowWith([](Value*) -> bool { throw std::runtime_error("filler failed"); }), std::runtime_error);
+  EXPECT_TRUE(ds.appendRowWith([](Value* cells) {
+    EXPECT_TRUE(IsNull(cells[0]) && IsNull(cells[1]));  // nothing left over from the refused rows
+    cells[1] = std::string("second");
+    return true;
+  }));
+  ASSERT_EQ(ds.recordCount(), 2);
+  EXPECT_EQ(ds.displayText(0, 0), "1");
+  EXPECT_TRUE(IsNull(ds.cell(0, 1)));
+  EXPECT_TRUE(IsNull(ds.cell(1, 0)));
+  EXPECT_EQ(ds.displayText(1, 1), "second");
 }
 
 TEST(Currency, ParsesExactlyAndPrintsShortest) {
