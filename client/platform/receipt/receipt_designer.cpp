@@ -61,7 +61,13 @@ TReceiptDesigner::TReceiptDesigner(QString path, const ReceiptTemplate& receipt,
   setModified(false);
 }
 
-TReceiptDesigner::~TReceiptDesigner() = default;
+TReceiptDesigner::~TReceiptDesigner() {
+  // The scene's items go before the fields; their selection changes must not
+  // reach this half-destroyed window.
+  disconnect(scene_, nullptr, this, nullptr);
+  items_.clear();
+  delete scene_;
+}
 
 DesignerItem* TReceiptDesigner::addItem(const ReceiptObject& object) {
   auto* item = new DesignerItem(object, QFileInfo(path_).absolutePath());

@@ -74,8 +74,12 @@ std::optional<ReceiptObject> ReadObject(QXmlStreamReader& xml, QString& error) {
   ObjectReader in(attrs);
   object.name = in.text("name").trimmed();
   if (object.name.isEmpty()) in.fail(QStringLiteral("对象没有名称"));
-  object.rect = QRectF(in.number("x", 0, true), in.number("y", 0, true), in.number("width", 0, true),
-                       in.number("height", 0, true));
+  // One attribute after the other, so that the first fault is the one named.
+  const double x = in.number("x", 0, true);
+  const double y = in.number("y", 0, true);
+  const double width = in.number("width", 0, true);
+  const double height = in.number("height", 0, true);
+  object.rect = QRectF(x, y, width, height);
   object.visible = in.text("visible") != QLatin1String("0");
   if (object.kind == ObjectKind::Picture) {
     object.file = in.text("file");
@@ -133,7 +137,9 @@ LoadedTemplate ParseTemplate(const QByteArray& bytes) {
     ObjectReader page(xml.attributes());
     if (page.number("version", kFormatVersion, false) > kFormatVersion)
       return Failed(QStringLiteral("模板版本比本程序新"));
-    receipt.page = QSizeF(page.number("width", 0, true), page.number("height", 0, true));
+    const double width = page.number("width", 0, true);
+    const double height = page.number("height", 0, true);
+    receipt.page = QSizeF(width, height);
     if (page.error().isEmpty() && receipt.page.isEmpty()) page.fail(QStringLiteral("页面大小必须大于 0"));
     if (!page.error().isEmpty()) return Failed(QStringLiteral("第 %1 行：%2").arg(xml.lineNumber()).arg(page.error()));
   }

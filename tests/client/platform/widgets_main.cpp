@@ -1,0 +1,13 @@
+// Widget tests run inside a QApplication on the offscreen platform; the
+// variable is set here too because the test list is read by running this
+// binary at build time, outside ctest's environment.
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
