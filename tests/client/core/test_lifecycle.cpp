@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "client/core/state/client_state.h"
+#include "client/core/data/pub_data.h"
+#include "client/core/workers/check_net_state.h"
 #include "client/core/workers/get_card_info.h"
+#include "client/core/workers/get_cus_info.h"
 #include "client/core/workers/play_sound.h"
 #include "event_loop.h"
 #include "temp_dir.h"
@@ -61,6 +64,24 @@ TEST(Lifecycle, ShutdownEndsTheWorkersBeforeTheWindowsClose) {
   EXPECT_TRUE(windowsClosed);
   // The workers free themselves.
   EXPECT_TRUE(WaitUntil([&] { return state.workers.getCardInfo.isNull() && state.workers.playSound.isNull(); }));
+}
+
+// With the real periods (a 15 s network cycle), asking the workers to end
+// ends them well within one period: their sleeps end at once.
+TEST(Lifecycle, WorkersEndWithinOnePeriod) {
+  TempDir dir;
+  TdmPubData data;
+  ClientState state;
+  state.workers.checkNetState = new TCheckNetState(data, state, CheckNetTimings{}, {});
+  ASSERT_TRUE(WaitUntil([&] { return state.workers.checkNetState->started(); }));
+  state.workers.getCardInfo = new TGetCardInfo(nullptr);
+  state.workers.getCusInfo = new TGetCusInfo(state);
+  state.workers.playSound = new TPlaySaound(dir.path());
+  ShutdownClient(state, {});
+  const Workers& w = state.workers;
+  EXPECT_TRUE(WaitUntil(
+      [&] { return w.checkNetState.isNull() && w.getCardInfo.isNull() && w.getCusInfo.isNull() && w.playSound.isNull(); },
+      CheckNetTimings{}.cycleMs));
 }
 
 }  // namespace

@@ -197,7 +197,9 @@ TEST_F(ServerWorkers, CustomerLookUps) {
     EXPECT_EQ(got.key.toStdString(), c.key);
     EXPECT_EQ(got.kind, c.kind);
     EXPECT_EQ(!got.name.isEmpty(), c.known) << c.key << " " << got.name.toStdString();
-    if (c.known) EXPECT_GT(got.balance, 0) << c.key;
+    if (c.known) {
+      EXPECT_GT(got.balance, 0) << c.key;
+    }
   }
   lookups->terminateWorker();
   EXPECT_TRUE(WaitUntil([&] { return lookups.isNull(); }));
@@ -230,7 +232,9 @@ TEST_F(ServerWorkers, UpdateCheckAgainstTheServer) {
     EXPECT_EQ(notes.seen.front().second, "开始更新文件 UpdateTime.ini");
     // The newer version's file stays for the updater, as the server sent it.
     EXPECT_EQ(std::filesystem::exists(dir.file("UpdateTime.ini")), c.kind == 5) << c.published;
-    if (c.kind == 5) EXPECT_NE(dir.read("UpdateTime.ini").find(c.published), std::string::npos);
+    if (c.kind == 5) {
+      EXPECT_NE(dir.read("UpdateTime.ini").find(c.published), std::string::npos);
+    }
   }
 }
 
