@@ -42,8 +42,9 @@ QString ExpandVariables(const QString& text, const GetValue& getValue) {
 }
 
 QFont ObjectFont(const ReceiptObject& object) {
-  QFont font;
-  if (!object.fontFamily.isEmpty()) font.setFamily(object.fontFamily);
+  // Without a family of its own a field takes the Simplified Chinese face,
+  // so that the fallback does not pick another region's glyph forms.
+  QFont font(object.fontFamily.isEmpty() ? QStringLiteral("Noto Sans CJK SC") : object.fontFamily);
   // Points to report units; the painter's scale takes them to the device.
   font.setPixelSize(qMax(1, qRound(object.fontSize * 96.0 / 72.0)));
   font.setBold(object.bold);
