@@ -3,10 +3,19 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 namespace marlo {
 namespace {
+
+template <class V>
+struct OnlyTextNeedsDestroying;
+template <class... T>
+struct OnlyTextNeedsDestroying<std::variant<T...>> {
+  static constexpr bool value = ((std::is_same_v<T, std::string> || std::is_trivially_destructible_v<T>) && ...);
+};
+static_assert(OnlyTextNeedsDestroying<Value>::value, "destroyRows() releases texts only");
 
 // Blocks of about this many bytes (at least one row): small enough that a
 // short list does not take much more than it needs, large enough that a long
@@ -74,7 +83,14 @@ std::uint32_t CellStore::removeByMovingLast(std::uint32_t slot) {
 }
 
 void CellStore::destroyRows() {
-  for (std::uint32_t s = 0; s < size_; ++s) std::destroy_n(row(s), width_);
+  // Only a text holds anything to release; the other alternatives need no
+  // destructor call before their memory goes, and skipping them saves a
+  // dispatch per cell on large tables.
+  for (std::uint32_t s = 0; s < size_; ++s) {
+    Value* cells = row(s);
+    for (std::size_t i = 0; i < width_; ++i)
+      if (std::holds_alternative<std::string>(cells[i])) cells[i].~Value();
+  }
   size_ = 0;
 }
 

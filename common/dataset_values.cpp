@@ -151,7 +151,7 @@ bool ParseValueInto(std::string_view text, FieldType to, Value& cell) {
       cell.emplace<std::string>(text);
       return true;
     case FieldType::DateTime:
-      if (auto v = DateTime::parse(text)) return cell.emplace<DateTime>(*v), true;
+      if (DateTime d; DateTime::read(text, DateTime::Form::Plain, d)) return cell.emplace<DateTime>(d), true;
       return false;
   }
   return false;

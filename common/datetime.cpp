@@ -38,6 +38,7 @@ constexpr Civil civilFromDays(long long z) {
 constexpr long long kEpoch = daysFromCivil(1899, 12, 30);
 constexpr double kMinDays = static_cast<double>(daysFromCivil(1, 1, 1) - kEpoch);
 constexpr double kEndDays = static_cast<double>(daysFromCivil(10000, 1, 1) - kEpoch);
+constexpr long long kEndMs = (daysFromCivil(10000, 1, 1) - kEpoch) * kMsPerDay;
 
 bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
@@ -52,57 +53,57 @@ long long floorDiv(long long a, long long b) {
   return q;
 }
 
-// Milliseconds since 1899-12-30 00:00 of valid parts (msec 0..999).
-std::optional<long long> partsToMs(int y, int mo, int d, int h, int mi, int s, int ms) {
-  if (y < 1 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > daysInMonth(y, mo)) return std::nullopt;
-  if (h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59 || ms < 0 || ms > 999) return std::nullopt;
+// Milliseconds since 1899-12-30 00:00 of valid parts (msec 0..999); false
+// for parts that are no real date and clock time.
+bool partsToMs(int y, int mo, int d, int h, int mi, int s, int ms, long long& total) {
+  if (y < 1 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > daysInMonth(y, mo)) return false;
+  if (h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59 || ms < 0 || ms > 999) return false;
   const long long day = daysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) - kEpoch;
-  return day * kMsPerDay + ((h * 60LL + mi) * 60 + s) * 1000 + ms;
+  total = day * kMsPerDay + ((h * 60LL + mi) * 60 + s) * 1000 + ms;
+  return true;
 }
 
-// A small cursor over fixed-width digit fields.
-struct Scanner {
-  std::string_view t;
-  size_t i = 0;
+// Two ASCII digits as a number; -1 when either is not a digit.
+int twoDigits(const char* p) {
+  const unsigned a = static_cast<unsigned char>(p[0]) - unsigned{'0'};
+  const unsigned b = static_cast<unsigned char>(p[1]) - unsigned{'0'};
+  return a <= 9 && b <= 9 ? static_cast<int>(a * 10 + b) : -1;
+}
 
-  bool digits(int count, int& out) {
-    if (t.size() - i < static_cast<size_t>(count)) return false;
-    int v = 0;
-    for (int k = 0; k < count; ++k) {
-      const char c = t[i + static_cast<size_t>(k)];
-      if (c < '0' || c > '9') return false;
-      v = v * 10 + (c - '0');
-    }
-    i += static_cast<size_t>(count);
-    out = v;
-    return true;
+// A cursor over fixed-width digit fields.
+struct Scanner {
+  const char* p;
+  const char* end;
+
+  bool two(int& out) {
+    if (end - p < 2) return false;
+    out = twoDigits(p);
+    p += 2;
+    return out >= 0;
   }
   bool eat(char c) {
-    if (i < t.size() && t[i] == c) {
-      ++i;
-      return true;
-    }
-    return false;
+    if (p == end || *p != c) return false;
+    ++p;
+    return true;
   }
-  bool atEnd() const { return i == t.size(); }
+  bool atEnd() const { return p == end; }
 };
 
 // "hh:nn[:ss[.f...]]" into h, n, s and a rounded millisecond count (0..1000).
 bool scanClock(Scanner& sc, int& h, int& n, int& s, int& ms) {
-  if (!sc.digits(2, h) || !sc.eat(':') || !sc.digits(2, n)) return false;
+  if (!sc.two(h) || !sc.eat(':') || !sc.two(n)) return false;
   s = 0;
   ms = 0;
   if (!sc.eat(':')) return true;
-  if (!sc.digits(2, s)) return false;
+  if (!sc.two(s)) return false;
   if (!sc.eat('.')) return true;
   long long nanos = 0;
   int count = 0;
-  while (!sc.atEnd() && sc.t[sc.i] >= '0' && sc.t[sc.i] <= '9') {
+  for (; sc.p != sc.end && static_cast<unsigned char>(*sc.p) - unsigned{'0'} <= 9; ++sc.p) {
     if (count < 9) {
-      nanos = nanos * 10 + (sc.t[sc.i] - '0');
+      nanos = nanos * 10 + (*sc.p - '0');
       ++count;
     }
-    ++sc.i;
   }
   if (count == 0) return false;
   for (int k = count; k < 9; ++k) nanos *= 10;
@@ -114,26 +115,33 @@ bool scanZone(Scanner& sc) {
   if (sc.eat('Z')) return true;
   if (!sc.eat('+') && !sc.eat('-')) return false;
   int zh = 0, zm = 0;
-  if (!sc.digits(2, zh)) return false;
+  if (!sc.two(zh)) return false;
   sc.eat(':');
-  return sc.digits(2, zm) && zh <= 23 && zm <= 59;
+  return sc.two(zm) && zh <= 23 && zm <= 59;
 }
 
-// Milliseconds since the epoch of a date with optional clock time.
-std::optional<long long> parseDateTimeMs(std::string_view text, bool allowZone) {
-  Scanner sc{text};
-  int y = 0, mo = 0, d = 0, h = 0, n = 0, s = 0, ms = 0;
-  if (!sc.digits(4, y) || !sc.eat('-') || !sc.digits(2, mo) || !sc.eat('-') || !sc.digits(2, d))
-    return std::nullopt;
-  if (!sc.atEnd()) {
-    if (!sc.eat('T') && !sc.eat(' ')) return std::nullopt;
-    if (!scanClock(sc, h, n, s, ms)) return std::nullopt;
-    if (allowZone && !sc.atEnd() && !scanZone(sc)) return std::nullopt;
+// Milliseconds since the epoch of a text of the given form; false when it is
+// not one, or not a real date and time of years 1..9999.
+bool scanText(std::string_view text, DateTime::Form form, long long& total) {
+  Scanner sc{text.data(), text.data() + text.size()};
+  int y = 1899, mo = 12, d = 30, h = 0, n = 0, s = 0, ms = 0;
+  if (form != DateTime::Form::TimeOnly) {
+    int century = 0, year = 0;
+    if (!sc.two(century) || !sc.two(year) || !sc.eat('-') || !sc.two(mo) || !sc.eat('-') || !sc.two(d)) return false;
+    y = century * 100 + year;
+    if (!sc.atEnd()) {
+      if (!sc.eat('T') && !sc.eat(' ')) return false;
+      if (!scanClock(sc, h, n, s, ms)) return false;
+      if (form == DateTime::Form::Zoned && !sc.atEnd() && !scanZone(sc)) return false;
+    }
+  } else if (!scanClock(sc, h, n, s, ms)) {
+    return false;
   }
-  if (!sc.atEnd()) return std::nullopt;
-  const auto base = partsToMs(y, mo, d, h, n, s, 0);
-  if (!base) return std::nullopt;
-  return *base + ms;
+  if (!sc.atEnd()) return false;
+  if (!partsToMs(y, mo, d, h, n, s, 0, total)) return false;
+  total += ms;
+  // 9999-12-31 23:59:59.9995 rounds past the end.
+  return total < kEndMs;
 }
 
 }  // namespace
@@ -160,9 +168,9 @@ DateTime DateTime::fromMilliseconds(long long total) {
 
 std::optional<DateTime> DateTime::fromParts(int year, int month, int day, int hour, int minute,
                                             int second, int msec) {
-  const auto ms = partsToMs(year, month, day, hour, minute, second, msec);
-  if (!ms) return std::nullopt;
-  return fromMilliseconds(*ms);
+  long long ms = 0;
+  if (!partsToMs(year, month, day, hour, minute, second, msec, ms)) return std::nullopt;
+  return fromMilliseconds(ms);
 }
 
 DateTime::Parts DateTime::parts() const {
@@ -186,29 +194,11 @@ DateTime::Parts DateTime::parts() const {
   return p;
 }
 
-std::optional<DateTime> DateTime::parse(std::string_view text) {
-  const auto ms = parseDateTimeMs(text, false);
-  if (!ms) return std::nullopt;
-  const DateTime r = fromMilliseconds(*ms);
-  if (!r.isValid()) return std::nullopt;  // 9999-12-31 23:59:59.9995 rounds past the end
-  return r;
-}
-
-std::optional<DateTime> DateTime::fromIso(std::string_view text) {
-  const auto ms = parseDateTimeMs(text, true);
-  if (!ms) return std::nullopt;
-  const DateTime r = fromMilliseconds(*ms);
-  if (!r.isValid()) return std::nullopt;
-  return r;
-}
-
-std::optional<DateTime> DateTime::parseTime(std::string_view text) {
-  Scanner sc{text};
-  int h = 0, n = 0, s = 0, ms = 0;
-  if (!scanClock(sc, h, n, s, ms) || !sc.atEnd()) return std::nullopt;
-  const auto base = partsToMs(1899, 12, 30, h, n, s, 0);
-  if (!base) return std::nullopt;
-  return fromMilliseconds(*base + ms);
+bool DateTime::read(std::string_view text, Form form, DateTime& out) {
+  long long total = 0;
+  if (!scanText(text, form, total)) return false;
+  out = fromMilliseconds(total);
+  return true;
 }
 
 namespace {
@@ -253,9 +243,11 @@ DateTime DateTime::now() {
   clock_gettime(CLOCK_REALTIME, &ts);
   tm local{};
   localtime_r(&ts.tv_sec, &local);
-  const auto ms = partsToMs(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                            local.tm_sec > 59 ? 59 : local.tm_sec, static_cast<int>(ts.tv_nsec / 1'000'000));
-  return ms ? fromMilliseconds(*ms) : DateTime();
+  long long ms = 0;
+  if (!partsToMs(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                 local.tm_sec > 59 ? 59 : local.tm_sec, static_cast<int>(ts.tv_nsec / 1'000'000), ms))
+    return DateTime();
+  return fromMilliseconds(ms);
 }
 
 }  // namespace marlo

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <compare>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,15 +33,21 @@ class DateTime {
                                            int minute = 0, int second = 0, int msec = 0);
   Parts parts() const;  // rounded to the millisecond
 
+  // The texts parse(), fromIso() and parseTime() take.
+  enum class Form : std::uint8_t { Plain, Zoned, TimeOnly };
+  // For loaders that fill a value in place: false (out unchanged) when the
+  // text is not of the form or not a real date and time.
+  static bool read(std::string_view text, Form form, DateTime& out);
+
   // "YYYY-MM-DD", "YYYY-MM-DD hh:nn:ss" or "YYYY-MM-DDThh:nn:ss", seconds
   // optionally followed by a fraction ".f..." (rounded to the millisecond).
-  static std::optional<DateTime> parse(std::string_view text);
+  static std::optional<DateTime> parse(std::string_view text) { return readAs(text, Form::Plain); }
   // As parse(), also taking a zone suffix ("Z", "+08:00") as written by
   // dateTime.tz columns; the wall-clock time is kept and the zone dropped,
   // because the rest of the system works in local time only.
-  static std::optional<DateTime> fromIso(std::string_view text);
+  static std::optional<DateTime> fromIso(std::string_view text) { return readAs(text, Form::Zoned); }
   // "hh:nn:ss[.f...]" alone: a time on day 0, as a time-only column holds it.
-  static std::optional<DateTime> parseTime(std::string_view text);
+  static std::optional<DateTime> parseTime(std::string_view text) { return readAs(text, Form::TimeOnly); }
 
   std::string toIso() const;     // "YYYY-MM-DDThh:nn:ss", plus ".mmm" when there are milliseconds
   std::string toString() const;  // "YYYY-MM-DD hh:nn:ss"
@@ -57,6 +64,11 @@ class DateTime {
 
  private:
   static DateTime fromMilliseconds(long long msSinceEpoch);
+  static std::optional<DateTime> readAs(std::string_view text, Form form) {
+    DateTime d;
+    if (!read(text, form, d)) return std::nullopt;
+    return d;
+  }
   double days_ = 0.0;
 };
 

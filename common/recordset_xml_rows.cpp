@@ -11,15 +11,11 @@ namespace {
 bool parseCell(FieldType type, std::string_view text, Value& out) {
   if (type != FieldType::DateTime) return ParseValueInto(text, type, out);
   // dateTime.tz carries a zone, time columns a bare clock time.
-  if (auto d = DateTime::fromIso(text)) {
-    out = *d;
-    return true;
-  }
-  if (auto t = DateTime::parseTime(text)) {
-    out = *t;
-    return true;
-  }
-  return false;
+  DateTime d;
+  if (!DateTime::read(text, DateTime::Form::Zoned, d) && !DateTime::read(text, DateTime::Form::TimeOnly, d))
+    return false;
+  out.emplace<DateTime>(d);
+  return true;
 }
 
 // pugixml names are NUL-terminated: compare without measuring them first.
