@@ -80,10 +80,14 @@ TUpdateFromWeb::~TUpdateFromWeb() {
 }
 
 void TUpdateFromWeb::SetHandler(NotifyHandler handler) {
-  std::lock_guard lock(slot_->mutex);
   const bool any = static_cast<bool>(handler);
-  slot_->handler = std::move(handler);
-  ++slot_->generation;
+  {
+    std::lock_guard lock(slot_->mutex);
+    slot_->handler = std::move(handler);
+    ++slot_->generation;
+  }
+  // Outside the slot's lock: Sollen calls in holding its own lock, then takes
+  // the slot's. Whatever it still reports finds the slot cleared already.
   if (transfer_) {
     if (any) transfer_->SetNotifyHandler(&TUpdateFromWeb::FromSollen, this);
     else transfer_->SetNotifyHandler(nullptr, nullptr);
