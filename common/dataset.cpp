@@ -22,7 +22,7 @@ bool DataSet::setFields(std::vector<FieldDef> fields) {
       if (EqualsNoCase(fields[i].name, fields[j].name)) return false;
   }
   fields_ = std::move(fields);
-  cells_.reset(fields_.size());
+  resetCells();
   notifyReset();
   return true;
 }
@@ -31,6 +31,13 @@ bool DataSet::addField(std::string name, FieldType type, int width) {
   auto copy = fields_;
   copy.push_back(FieldDef{std::move(name), type, width, {}});
   return setFields(std::move(copy));
+}
+
+void DataSet::resetCells() {
+  std::vector<std::uint32_t> texts;
+  for (std::size_t i = 0; i < fields_.size(); ++i)
+    if (fields_[i].type == FieldType::Text) texts.push_back(static_cast<std::uint32_t>(i));
+  cells_.reset(fields_.size(), std::move(texts));
 }
 
 int DataSet::fieldIndex(std::string_view name) const {
@@ -58,7 +65,7 @@ bool DataSet::open() {
 void DataSet::close() {
   if (!active()) return;
   rows_.clear();
-  cells_.reset(fields_.size());
+  resetCells();
   visible_.clear();
   backup_.clear();
   filtering_ = false;
@@ -74,7 +81,7 @@ void DataSet::close() {
 void DataSet::clear() {
   if (!active()) return;
   rows_.clear();
-  cells_.reset(fields_.size());
+  resetCells();
   visible_.clear();
   backup_.clear();
   state_ = State::Browse;

@@ -174,6 +174,7 @@ class DataSet {
   Value* beginAppend();
   bool endAppend(bool keep);
   void releaseSlot(std::uint32_t slot);
+  void resetCells();
 
   int resolve(FieldRef field) const;
   std::size_t storageIndex(int visibleRow) const;

@@ -30,7 +30,7 @@ CellStore::CellStore(const CellStore& other) { *this = other; }
 
 CellStore& CellStore::operator=(const CellStore& other) {
   if (&other == this) return *this;
-  reset(other.width_);
+  reset(other.width_, other.textColumns_);
   reserve(other.size_);
   for (std::uint32_t s = 0; s < other.size_; ++s) std::copy_n(other.row(s), width_, row(add()));
   return *this;
@@ -42,9 +42,10 @@ CellStore& CellStore::operator=(CellStore&& other) noexcept {
   return *this;
 }
 
-void CellStore::reset(std::size_t width) {
+void CellStore::reset(std::size_t width, std::vector<std::uint32_t> textColumns) {
   destroyRows();
   blocks_.clear();
+  textColumns_ = std::move(textColumns);
   width_ = width;
   shift_ = 0;
   const std::size_t rowBytes = std::max<std::size_t>(width, 1) * sizeof(Value);
@@ -84,18 +85,19 @@ std::uint32_t CellStore::removeByMovingLast(std::uint32_t slot) {
 
 void CellStore::destroyRows() {
   // Only a text holds anything to release; the other alternatives need no
-  // destructor call before their memory goes, and skipping them saves a
-  // dispatch per cell on large tables.
+  // destructor call before their memory goes. Visiting the text columns
+  // alone keeps the rest of a large table out of the cache.
   for (std::uint32_t s = 0; s < size_; ++s) {
     Value* cells = row(s);
-    for (std::size_t i = 0; i < width_; ++i)
-      if (std::holds_alternative<std::string>(cells[i])) cells[i].~Value();
+    for (const std::uint32_t c : textColumns_)
+      if (std::holds_alternative<std::string>(cells[c])) cells[c].~Value();
   }
   size_ = 0;
 }
 
 void CellStore::swap(CellStore& other) noexcept {
   std::swap(blocks_, other.blocks_);
+  std::swap(textColumns_, other.textColumns_);
   std::swap(width_, other.width_);
   std::swap(size_, other.size_);
   std::swap(shift_, other.shift_);

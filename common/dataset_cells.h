@@ -22,8 +22,9 @@ class CellStore {
   CellStore(CellStore&& other) noexcept { swap(other); }
   CellStore& operator=(CellStore&& other) noexcept;
 
-  // Drops every row; rows have `width` cells from now on.
-  void reset(std::size_t width);
+  // Drops every row; rows have `width` cells from now on. Only the cells of
+  // textColumns may hold a text (the others never do).
+  void reset(std::size_t width, std::vector<std::uint32_t> textColumns);
   std::size_t width() const { return width_; }
   std::uint32_t size() const { return size_; }
   void reserve(std::size_t rows);
@@ -52,6 +53,7 @@ class CellStore {
   void destroyRows();
 
   std::vector<Block> blocks_;
+  std::vector<std::uint32_t> textColumns_;
   std::size_t width_ = 0;
   std::uint32_t size_ = 0;
   unsigned shift_ = 0;      // rows per block = 1 << shift_

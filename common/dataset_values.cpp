@@ -75,7 +75,7 @@ std::optional<Currency> Currency::fromDouble(double value) {
   return Currency{*units};
 }
 
-std::optional<Currency> Currency::parse(std::string_view text) {
+bool Currency::read(std::string_view text, Currency& out) {
   // Exact decimal first, so that "0.1" is 1000 units and not a rounded double.
   std::size_t i = 0;
   const bool negative = !text.empty() && text[0] == '-';
@@ -86,7 +86,7 @@ std::optional<Currency> Currency::parse(std::string_view text) {
   constexpr std::uint64_t kMaxWhole = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) / kScale + 1;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
     whole = whole * 10 + static_cast<std::uint64_t>(text[i] - '0');
-    if (whole > kMaxWhole) return std::nullopt;
+    if (whole > kMaxWhole) return false;
   }
   std::uint64_t frac = 0;
   std::size_t fracDigits = 0;
@@ -103,16 +103,21 @@ std::optional<Currency> Currency::parse(std::string_view text) {
   if (!exact) {
     // "1E+3" and the like: go through a double, still refusing garbage.
     const auto d = parseDouble(text);
-    if (!d) return std::nullopt;
-    return fromDouble(*d);
+    if (!d) return false;
+    const auto c = fromDouble(*d);
+    if (!c) return false;
+    out = *c;
+    return true;
   }
   for (std::size_t k = fracDigits; k < 4; ++k) frac *= 10;
   const std::uint64_t magnitude = whole * static_cast<std::uint64_t>(kScale) + frac + (roundUp ? 1 : 0);
   constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-  if (magnitude > kMax + (negative ? 1 : 0)) return std::nullopt;
-  if (negative) return Currency{magnitude == kMax + 1 ? std::numeric_limits<std::int64_t>::min()
-                                                      : -static_cast<std::int64_t>(magnitude)};
-  return Currency{static_cast<std::int64_t>(magnitude)};
+  if (magnitude > kMax + (negative ? 1 : 0)) return false;
+  if (negative)
+    out.units = magnitude == kMax + 1 ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(magnitude);
+  else
+    out.units = static_cast<std::int64_t>(magnitude);
+  return true;
 }
 
 std::string Currency::toString() const {
@@ -142,13 +147,14 @@ bool ParseValueInto(std::string_view text, FieldType to, Value& cell) {
       if (auto v = parseDouble(text)) return cell.emplace<double>(*v), true;
       return false;
     case FieldType::Currency:
-      if (auto v = Currency::parse(text)) return cell.emplace<Currency>(*v), true;
+      if (Currency c; Currency::read(text, c)) return cell.emplace<Currency>(c), true;
       return false;
     case FieldType::Boolean:
       if (auto v = parseBool(text)) return cell.emplace<bool>(*v), true;
       return false;
     case FieldType::Text:
-      cell.emplace<std::string>(text);
+      // Built in the cell itself: short texts then cost one copy of their bytes.
+      cell.emplace<std::string>().assign(text);
       return true;
     case FieldType::DateTime:
       if (DateTime d; DateTime::read(text, DateTime::Form::Plain, d)) return cell.emplace<DateTime>(d), true;

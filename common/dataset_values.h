@@ -25,7 +25,13 @@ struct Currency {
   // Rounded to the nearest ten-thousandth; nullopt when not finite or out of range.
   static std::optional<Currency> fromDouble(double value);
   // "-12.5", "3", "0.0001"; more than four decimals are rounded, exponent forms accepted.
-  static std::optional<Currency> parse(std::string_view text);
+  static std::optional<Currency> parse(std::string_view text) {
+    Currency c;
+    if (!read(text, c)) return std::nullopt;
+    return c;
+  }
+  // The same for loaders that fill a value in place: false leaves out as it was.
+  static bool read(std::string_view text, Currency& out);
   double toDouble() const { return static_cast<double>(units) / kScale; }
   std::string toString() const;  // shortest exact form: "-50", "12.5", "0.0001"
 
