@@ -1,0 +1,35 @@
+#include "client/shell/app/application_setup.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QStyleFactory>
+
+#include "client/shell/app/message_pump.h"
+
+namespace marlo {
+
+void PrepareProcess() {
+  if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+void SetUpApplication(QApplication& app) {
+  app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  QIcon::setThemeName(QStringLiteral("breeze"));
+  // Simplified Chinese glyph shapes; without it the fallback may pick the
+  // Japanese or Korean cut of the same font.
+  const QString chinese = QStringLiteral("Noto Sans CJK SC");
+  if (QFontDatabase::families().contains(chinese)) {
+    QFont font(chinese);
+    font.setPointSize(10);
+    app.setFont(font);
+  }
+  InstallMessagePump();
+}
+
+}  // namespace marlo

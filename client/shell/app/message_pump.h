@@ -1,0 +1,11 @@
+// The library calls this pump while a call waits on the server, so that the
+// windows keep painting and answering. It runs the event loop only on the
+// window thread; a worker thread waiting in the library gets nothing.
+#pragma once
+
+namespace marlo {
+
+void InstallMessagePump();
+void RemoveMessagePump();
+
+}  // namespace marlo

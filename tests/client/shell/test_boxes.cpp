@@ -1,0 +1,42 @@
+#include "test_boxes.h"
+
+namespace marlo::test {
+
+void LiveBoxes::Inform(ui::BoxKind kind, const QString& caption, const QString& text, QWidget*) {
+  shown.push_back({kind, caption, text, false, std::nullopt});
+}
+
+bool LiveBoxes::AskYesNo(const QString& caption, const QString& text, bool, QWidget*) {
+  const bool answer = yes(text);
+  shown.push_back({ui::BoxKind::Question, caption, text, answer, std::nullopt});
+  return answer;
+}
+
+std::optional<QString> LiveBoxes::AskText(const QString& caption, const QString& prompt, const QString&, bool,
+                                          QWidget*) {
+  std::optional<QString> answer = input(caption);
+  shown.push_back({ui::BoxKind::Input, caption, prompt, answer.has_value(), answer});
+  return answer;
+}
+
+QStringList LiveBoxes::texts() const {
+  QStringList t;
+  for (const ui::ShownBox& b : shown) t << b.text;
+  return t;
+}
+
+QStringList LiveBoxes::captions() const {
+  QStringList t;
+  for (const ui::ShownBox& b : shown) t << b.caption;
+  return t;
+}
+
+BoxScope::BoxScope() {
+  auto boxes = std::make_unique<LiveBoxes>();
+  boxes_ = boxes.get();
+  previous_ = ui::SetBoxResponder(std::move(boxes));
+}
+
+BoxScope::~BoxScope() { ui::SetBoxResponder(std::move(previous_)); }
+
+}  // namespace marlo::test
