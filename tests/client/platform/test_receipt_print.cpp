@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -34,8 +35,18 @@ TEST(PrintReceipt, WithoutAPrinterWritesAPdfAndSaysWhere) {
   for (const QString& name : files) {
     QFile pdf(QDir(folder).filePath(name));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(pdf.read(5) == "%PDF-");
-    EXPECT_GT(pdf.size(), 1000);
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF-"));
+    // One page of the template's size (794 x 378 units of 1/96 inch), not a sheet of A4.
+    const QRegularExpressionMatch box =
+        QRegularExpression(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]")).match(QString::fromLatin1(bytes));
+    ASSERT_TRUE(box.hasMatch());
+    EXPECT_NEAR(box.captured(1).toDouble(), 794 * 0.75, 1);
+    EXPECT_NEAR(box.captured(2).toDouble(), 378 * 0.75, 1);
+    const QRegularExpressionMatch pages =
+        QRegularExpression(QStringLiteral("/Type /Pages\\s[^>]*?/Count (\\d+)")).match(QString::fromLatin1(bytes));
+    ASSERT_TRUE(pages.hasMatch());
+    EXPECT_EQ(pages.captured(1), QStringLiteral("1"));
   }
   ASSERT_EQ(boxes->shown.size(), 2u);
   for (const ui::ShownBox& box : boxes->shown) {
