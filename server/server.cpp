@@ -4,6 +4,10 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
 #include "server/db/open_database.h"
 #include "server/log.h"
 #include "server/net/connection.h"
@@ -64,7 +68,15 @@ void Server::AcceptLoop() {
       if (fds[i + 1].revents == 0) continue;
       std::string peer;
       const int fd = ports[i].listener->Accept(&peer);
-      if (fd < 0) continue;
+      if (fd < 0) {
+        // Out of descriptors or memory: the connection stays queued and poll
+        // would report it at once again; give the server time to free some.
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+          LogLine(std::string("accept: ") + std::strerror(errno));
+          std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        continue;
+      }
       const DispatchTable* table = ports[i].table;
       const bool started = connections_.Start(fd, [this, fd, peer, table, limits] {
         ServeConnection(fd, peer, *table, *services_, limits);

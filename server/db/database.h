@@ -45,9 +45,11 @@ class Statement {
   }
   Statement& BindNull(int index);
 
-  // Binds every argument in order, starting at parameter 1.
+  // Binds every argument in order, starting at parameter 1. Arguments are
+  // taken by value: many come straight from packed wire records, whose
+  // fields cannot be bound to references.
   template <typename... Args>
-  Statement& BindAll(const Args&... args) {
+  Statement& BindAll(Args... args) {
     Reset();
     int i = 1;
     (Bind(i++, args), ...);
@@ -79,17 +81,17 @@ class Connection {
   void ExecScript(const char* sql);  // several statements, no parameters
 
   template <typename... Args>
-  void Exec(std::string_view sql, const Args&... args) {
+  void Exec(std::string_view sql, Args... args) {
     Prepare(sql).BindAll(args...).Run();
   }
   template <typename... Args>
-  std::optional<int64_t> QueryInt(std::string_view sql, const Args&... args) {
+  std::optional<int64_t> QueryInt(std::string_view sql, Args... args) {
     Statement& s = Prepare(sql).BindAll(args...);
     if (!s.Step()) return std::nullopt;
     return s.IsNull(0) ? std::optional<int64_t>() : s.Int(0);
   }
   template <typename... Args>
-  std::optional<std::string> QueryText(std::string_view sql, const Args&... args) {
+  std::optional<std::string> QueryText(std::string_view sql, Args... args) {
     Statement& s = Prepare(sql).BindAll(args...);
     if (!s.Step()) return std::nullopt;
     return s.Text(0);

@@ -14,6 +14,12 @@ namespace marlo::topupd {
 
 namespace {
 
+// The largest request any command has is a few kilobytes (SQL texts are cut
+// at 1023 bytes by the client); a bigger frame is refused before it is read,
+// so that a client cannot make the server hold the transport's 16 MiB limit
+// for each of its connections.
+constexpr size_t kMaxRequestFrame = kFrameHeaderSize + 64 * 1024;
+
 bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
@@ -42,6 +48,11 @@ void ServeConnection(int fd, const std::string& peer, const DispatchTable& table
         const FrameParse frame = ParseFrame(buffer);
         if (frame.status == FrameStatus::Error) {
           LogClose(peer, "malformed frame: " + frame.error);
+          return;
+        }
+        if (frame.frameSize > kMaxRequestFrame) {
+          LogClose(peer, "malformed frame: request of " + std::to_string(frame.frameSize) +
+                             " bytes is too large");
           return;
         }
         if (frame.status == FrameStatus::Incomplete) break;

@@ -1,5 +1,9 @@
 // Talking to topupd through the real client library, as the counter program
 // does: connecting, logging in and building the request records.
+//
+// Assertions read the records' integer fields with a unary plus: GoogleTest
+// binds its arguments to references, and a field of a packed record may sit
+// at an address no int may be referenced at.
 #pragma once
 
 #include <cstdint>

@@ -226,7 +226,7 @@ TEST_F(MoneyLoad, KilledInTheMiddleAndRestartedNothingIsLostOrUnpaid) {
   ASSERT_EQ(LogIn("8001").result, 0);
   AddMoneyReply reply{};
   ASSERT_EQ(AddMoney(TopUpRequest("8001", "13899999990", 1000), &reply, 0, false), 0);
-  EXPECT_EQ(reply.status, 0);
+  EXPECT_EQ(+reply.status, 0);
   EXPECT_EQ(db_->unbalancedAccounts(), "");
 }
 

@@ -78,7 +78,7 @@ TEST(ProcessLife, RestartKeepsTheDataDemoReplacesItSigintStopsCleanly) {
   ASSERT_EQ(LogIn("8001").result, 0);
   AddMoneyReply reply{};
   ASSERT_EQ(AddMoney(TopUpRequest("8001", "13900000071", 1000), &reply, 0, false), 0);
-  ASSERT_EQ(reply.status, 0);
+  ASSERT_EQ(+reply.status, 0);
   CloseAPI(true);
 
   ASSERT_TRUE(server.restart());

@@ -55,7 +55,7 @@ class Robustness : public ::testing::Test {
     ASSERT_EQ(reply->size(), 4 + sizeof(LoginReply));
     LoginReply r{};
     std::memcpy(&r, reply->data() + 4, sizeof r);
-    ASSERT_EQ(r.result, 0);
+    ASSERT_EQ(+r.result, 0);
   }
 
   std::unique_ptr<TopupdProcess> server_;

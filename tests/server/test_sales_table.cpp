@@ -258,7 +258,7 @@ TEST_F(SalesTable, EveryCommandAndSituation) {
        [&] { return Reverse(ReversalRequest(failed.recordId, failed.value)); }, 10, std::nullopt, "",
        "", {}, [&] {
          failed = Money(TopUpRequest(a, "13900000004", 2000), 0).reply;
-         EXPECT_EQ(failed.status, 0);
+         EXPECT_EQ(+failed.status, 0);
          EXPECT_EQ(finalState(failed.recordId), -1) << "numbers ending in 4 fail";
        }},
       {"reversal without the right", "800102", [&] { return Reverse(ReversalRequest(resubmitted, 4975)); },
@@ -274,7 +274,7 @@ TEST_F(SalesTable, EveryCommandAndSituation) {
              db_->integer("SELECT DiscountMoneyFen FROM tJMYH WHERE YYZH = '8001'"));
          EXPECT_GT(earned, 0);
          Sent s = Money(AddMoneyRequest{}, 14);
-         EXPECT_EQ(s.reply.value, earned);
+         EXPECT_EQ(+s.reply.value, earned);
          return s;
        }, 0},
       {"no commission left", a, [&] { return Money(AddMoneyRequest{}, 14); }, 23},
@@ -313,7 +313,7 @@ TEST_F(SalesTable, EveryCommandAndSituation) {
       uint8_t rc = 99;
       const LoginReply login = LogIn(row.user, kPassword, &rc);
       ASSERT_EQ(rc, 0);
-      ASSERT_EQ(login.result, 0);
+      ASSERT_EQ(+login.result, 0);
       current = row.user;
     }
     if (!row.setup.empty()) db_->exec(row.setup);
@@ -322,9 +322,9 @@ TEST_F(SalesTable, EveryCommandAndSituation) {
     const Sent sent = row.send();
     if (!row.teardown.empty()) db_->exec(row.teardown);
     ASSERT_EQ(sent.rc, 0);
-    EXPECT_EQ(sent.reply.status, row.status) << GetText(sent.reply.message);
+    EXPECT_EQ(+sent.reply.status, row.status) << GetText(sent.reply.message);
     if (row.value) {
-      EXPECT_EQ(sent.reply.value, *row.value);
+      EXPECT_EQ(+sent.reply.value, *row.value);
     }
     if (row.check) row.check(sent.reply);
     if (sent.reply.status != 0) {
@@ -341,8 +341,8 @@ TEST_F(SalesTable, TopUpRecordCarriesTheColumnsOfTheRecordWindows) {
   r.customerBalance = 1234;
   AddMoneyReply reply{};
   ASSERT_EQ(AddMoney(r, &reply, 0, false), 0);
-  ASSERT_EQ(reply.status, 0) << GetText(reply.message);
-  EXPECT_EQ(reply.balance, db_->integer("SELECT ZHJEFen FROM tJMYH WHERE YYZH = '8001'"));
+  ASSERT_EQ(+reply.status, 0) << GetText(reply.message);
+  EXPECT_EQ(+reply.balance, db_->integer("SELECT ZHJEFen FROM tJMYH WHERE YYZH = '8001'"));
 
   const std::string where = " FROM tJFRecord WHERE MainID = " + std::to_string(reply.recordId);
   EXPECT_EQ(db_->text("SELECT AddTelNum || '|' || JFJE || '|' || MZ || '|' || DISCOUNT || '|' || "
@@ -352,18 +352,18 @@ TEST_F(SalesTable, TopUpRecordCarriesTheColumnsOfTheRecordWindows) {
                       where),
             "139-0000-0011|-99.5|-100.0|0.5|0.0|话费充值|0|中国移动|常州天宁营业厅|李四|江苏省常州市|"
             "全球通|12.34|常州|0|1|0");
-  EXPECT_EQ(db_->integer("SELECT ZHYE * 100" + where), reply.balance);
+  EXPECT_EQ(db_->integer("SELECT ZHYE * 100" + where), +reply.balance);
   EXPECT_EQ(db_->integer("SELECT Type" + where), 0) << "waits for the carrier";
   EXPECT_EQ(finalState(reply.recordId), 4);
 
   // A number ending in the failing digit: failed and refunded in one go.
   ASSERT_EQ(AddMoney(TopUpRequest("8001", "13900000014", 3000, 1), &reply, 0, false), 0);
-  ASSERT_EQ(reply.status, 0);
+  ASSERT_EQ(+reply.status, 0);
   const int64_t before = db_->integer("SELECT ZHJEFen FROM tJMYH WHERE YYZH = '8001'");
   EXPECT_EQ(finalState(reply.recordId), -1);
   EXPECT_EQ(db_->integer("SELECT JFJEFen FROM tJFRecord WHERE TrjnType = 3 AND RefMainID = " +
                          std::to_string(reply.recordId)),
-            reply.value);
+            +reply.value);
   EXPECT_EQ(db_->integer("SELECT ZHJEFen FROM tJMYH WHERE YYZH = '8001'"), before + reply.value);
   EXPECT_EQ(db_->unbalancedAccounts(), "");
 }
@@ -374,8 +374,8 @@ TEST_F(SalesTable, SubDistributorSaleEarnsTheAgentCommission) {
   const int64_t before = db_->integer("SELECT DiscountMoneyFen FROM tJMYH WHERE YYZH = '8001'");
   AddMoneyReply reply{};
   ASSERT_EQ(AddMoney(TopUpRequest("800101", "13900000021", 20000), &reply, 0, false), 0);
-  ASSERT_EQ(reply.status, 0);
-  EXPECT_EQ(reply.value, 20000 - 40);  // the sub-distributor keeps 0.2 %
+  ASSERT_EQ(+reply.status, 0);
+  EXPECT_EQ(+reply.value, 20000 - 40);  // the sub-distributor keeps 0.2 %
   EXPECT_EQ(db_->integer("SELECT DiscountMoneyFen FROM tJMYH WHERE YYZH = '8001'"), before + 60);
   EXPECT_EQ(db_->integer("SELECT ParMainID FROM tJFRecord WHERE MainID = " +
                          std::to_string(reply.recordId)),
@@ -385,7 +385,7 @@ TEST_F(SalesTable, SubDistributorSaleEarnsTheAgentCommission) {
   ASSERT_EQ(LogIn("800101").result, 0);
   FXMoneyReply back{};
   ASSERT_EQ(FXMoney(ReversalRequest(reply.recordId, reply.value), &back, 1), 0);
-  EXPECT_EQ(back.status, 0);
+  EXPECT_EQ(+back.status, 0);
   EXPECT_EQ(db_->integer("SELECT DiscountMoneyFen FROM tJMYH WHERE YYZH = '8001'"), before);
 }
 

@@ -67,9 +67,9 @@ TEST_F(Sessions, LoginResultsComeFromTheAccountsSituation) {
     uint8_t rc = 99;
     const LoginReply reply = LogIn(c.user, c.password, &rc);
     ASSERT_EQ(rc, 0);
-    EXPECT_EQ(reply.result, c.result);
+    EXPECT_EQ(+reply.result, c.result);
     const bool identified = c.result == 0 || c.result == 4;
-    EXPECT_EQ(reply.accountId, identified ? id(c.user) : 0);
+    EXPECT_EQ(+reply.accountId, identified ? id(c.user) : 0);
     EXPECT_EQ(reply.dialect, '0');
   }
 }
@@ -79,19 +79,19 @@ TEST_F(Sessions, LoginReplyCarriesTheAccountsSettings) {
   db_->exec("UPDATE tJMYH SET SaleSeq = 41, CheckInterval = 45, MinPayPWLen = 8, "
             "FXSWeb = 'http://example.com/shop' WHERE YYZH = '800101'");
   const LoginReply agent = LogIn("8001");
-  ASSERT_EQ(agent.result, 0);
-  EXPECT_EQ(agent.checkInterval, 60);
+  ASSERT_EQ(+agent.result, 0);
+  EXPECT_EQ(+agent.checkInterval, 60);
   EXPECT_EQ(agent.canReverse, 1);
   EXPECT_EQ(agent.canQueryCustomer, 1);
   EXPECT_EQ(agent.canAutoDeliver, 1);
   EXPECT_EQ(agent.canManageSub, 1);
-  EXPECT_EQ(agent.minPayPwLen, 6);
+  EXPECT_EQ(+agent.minPayPwLen, 6);
 
   const LoginReply sub = LogIn("800101");
-  ASSERT_EQ(sub.result, 0);
-  EXPECT_EQ(sub.saleSeqSeed, 41);
-  EXPECT_EQ(sub.checkInterval, 45);
-  EXPECT_EQ(sub.minPayPwLen, 8);
+  ASSERT_EQ(+sub.result, 0);
+  EXPECT_EQ(+sub.saleSeqSeed, 41);
+  EXPECT_EQ(+sub.checkInterval, 45);
+  EXPECT_EQ(+sub.minPayPwLen, 8);
   EXPECT_EQ(sub.canManageSub, 0);
   EXPECT_EQ(GetText(sub.homeUrl), "http://example.com/shop");
 
@@ -100,14 +100,14 @@ TEST_F(Sessions, LoginReplyCarriesTheAccountsSettings) {
   r.saleSeq = 57;
   AddMoneyReply reply{};
   ASSERT_EQ(AddMoney(r, &reply, 0, false), 0);
-  ASSERT_EQ(reply.status, 0);
-  EXPECT_EQ(LogIn("800101").saleSeqSeed, 57);
+  ASSERT_EQ(+reply.status, 0);
+  EXPECT_EQ(+LogIn("800101").saleSeqSeed, 57);
 }
 
 TEST_F(Sessions, VerificationCodeBindsTheClientAndRemembersTheTerminal) {
   start();
   const LoginReply first = LogIn("8002");
-  ASSERT_EQ(first.result, 4);
+  ASSERT_EQ(+first.result, 4);
   const auto logged = server_->waitForLog(std::regex("user=8002 result=4 verification code (\\d{6})"));
   ASSERT_TRUE(logged) << "the demo logs the code";
   const std::string code = (*logged)[1];
@@ -115,7 +115,7 @@ TEST_F(Sessions, VerificationCodeBindsTheClientAndRemembersTheTerminal) {
   // Before the code is accepted the client id has no account.
   AddMoneyReply reply{};
   ASSERT_EQ(AddMoney(TopUpRequest("8002", "13900000041", 1000), &reply, 0, false), 0);
-  EXPECT_EQ(reply.status, 41);
+  EXPECT_EQ(+reply.status, 41);
 
   char message[256] = "untouched";
   const std::string wrong = code == "000000" ? "111111" : "000000";
@@ -124,7 +124,7 @@ TEST_F(Sessions, VerificationCodeBindsTheClientAndRemembersTheTerminal) {
   EXPECT_EQ(CheckYZM(first.accountId, code.c_str(), message), 0);
 
   ASSERT_EQ(AddMoney(TopUpRequest("8002", "13900000041", 1000), &reply, 0, false), 0);
-  EXPECT_EQ(reply.status, 0) << GetText(reply.message);
+  EXPECT_EQ(+reply.status, 0) << GetText(reply.message);
 
   // The terminal is known from now on: no code the next time.
   EXPECT_EQ(LogIn("8002").result, 0);
@@ -136,7 +136,7 @@ TEST_F(Sessions, VerificationCodeBindsTheClientAndRemembersTheTerminal) {
 TEST_F(Sessions, VerificationCodeAllowsThreeTries) {
   start();
   const LoginReply first = LogIn("8002");
-  ASSERT_EQ(first.result, 4);
+  ASSERT_EQ(+first.result, 4);
   const auto logged = server_->waitForLog(std::regex("user=8002 result=4 verification code (\\d{6})"));
   ASSERT_TRUE(logged);
   const std::string code = (*logged)[1];
@@ -154,13 +154,13 @@ TEST_F(Sessions, ClientWithoutLoginGetsOnlyRefusals) {
 
   AddMoneyReply reply{};
   ASSERT_EQ(AddMoney(TopUpRequest("8001", "13900000051", 1000), &reply, 0, false), 0);
-  EXPECT_EQ(reply.status, 41);
+  EXPECT_EQ(+reply.status, 41);
   EXPECT_EQ(CheckNet(), 6);
   EXPECT_EQ(GetZHYE(), 10) << "a negative value";
   GetJFInfoReply summary{};
   summary.count = 12345;
   EXPECT_EQ(GetJFInfo(id("8001"), &summary), 0);
-  EXPECT_EQ(summary.count, 12345) << "an empty reply leaves the buffer";
+  EXPECT_EQ(+summary.count, 12345) << "an empty reply leaves the buffer";
   EditPwRequest pw{};
   SetRaw(pw.newLoginDigest, "0123456789ABCDEF");
   EXPECT_EQ(EditPw(pw), 6);
@@ -177,7 +177,7 @@ TEST_F(Sessions, ClientWithoutLoginGetsOnlyRefusals) {
 TEST_F(Sessions, NamedDialectIsAnnounced) {
   start({"--dialect", "named"});
   const LoginReply reply = LogIn("8001");
-  ASSERT_EQ(reply.result, 0);
+  ASSERT_EQ(+reply.result, 0);
   EXPECT_EQ(reply.dialect, '1');
   GetManRegInfoReply reg{};
   ASSERT_EQ(GetManRegInfo(&reg), 0);
@@ -204,12 +204,12 @@ TEST_F(Sessions, AccountCommands) {
   ASSERT_EQ(AddMoney(TopUpRequest("8001", "13900000061", 2000), &one, 0, false), 0);
   ASSERT_EQ(AddMoney(TopUpRequest("8001", "13900000062", 3000), &two, 0, false), 0);
   ASSERT_EQ(FXMoney(ReversalRequest(two.recordId, two.value), &back, 1), 0);
-  ASSERT_EQ(back.status, 0);
+  ASSERT_EQ(+back.status, 0);
   GetJFInfoReply summary{};
   ASSERT_EQ(GetJFInfo(id("8001"), &summary), 0);
-  EXPECT_EQ(summary.count, before.count + 1);
-  EXPECT_EQ(summary.amount, before.amount + one.value);
-  EXPECT_EQ(summary.balance, back.balance);
+  EXPECT_EQ(+summary.count, before.count + 1);
+  EXPECT_EQ(+summary.amount, before.amount + one.value);
+  EXPECT_EQ(+summary.balance, +back.balance);
 
   // Pay password: the old one must be right; the new one then sells.
   const std::string newPay = PayDigestOf("8001", "777777");
@@ -222,10 +222,10 @@ TEST_F(Sessions, AccountCommands) {
   AddMoneyRequest sale = TopUpRequest("8001", "13900000063", 1000);
   AddMoneyReply reply{};
   ASSERT_EQ(AddMoney(sale, &reply, 0, false), 0);
-  EXPECT_EQ(reply.status, 11) << "the old pay password is gone";
+  EXPECT_EQ(+reply.status, 11) << "the old pay password is gone";
   SetRaw(sale.payDigest, newPay);
   ASSERT_EQ(AddMoney(sale, &reply, 0, false), 0);
-  EXPECT_EQ(reply.status, 0);
+  EXPECT_EQ(+reply.status, 0);
 
   // Login password.
   EditPwRequest login{};
