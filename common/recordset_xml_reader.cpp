@@ -8,7 +8,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <memory>
 #include <new>
 
 #include "common/dataset.h"
@@ -25,14 +25,20 @@ using recordset_xml::fail;
 // never expands entities either way.
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_doctype;
 
-bool load(DataSet& target, std::string_view document, std::string* error) {
-  if (document.size() > kMaxRecordsetDocument)
-    return fail(error, "the document is " + std::to_string(document.size()) + " bytes, more than the " +
+bool acceptableSize(std::size_t size, std::string* error) {
+  if (size > kMaxRecordsetDocument)
+    return fail(error, "the document is " + std::to_string(size) + " bytes, more than the " +
                            std::to_string(kMaxRecordsetDocument) + " accepted");
-  if (document.empty()) return fail(error, "the document is empty");
+  if (size == 0) return fail(error, "the document is empty");
+  return true;
+}
+
+// The loader's own copy of the document, parsed in place (pugixml would
+// otherwise copy it once more); it must outlive the parsed tree.
+bool load(DataSet& target, char* document, std::size_t size, std::string* error) {
+  if (!acceptableSize(size, error)) return false;
   pugi::xml_document doc;
-  const pugi::xml_parse_result parsed =
-      doc.load_buffer(document.data(), document.size(), kParseOptions, pugi::encoding_auto);
+  const pugi::xml_parse_result parsed = doc.load_buffer_inplace(document, size, kParseOptions, pugi::encoding_auto);
   if (!parsed)
     return fail(error, std::string("not well-formed XML at byte ") + std::to_string(parsed.offset) + ": " +
                            parsed.description());
@@ -64,24 +70,35 @@ bool load(DataSet& target, std::string_view document, std::string* error) {
   return true;
 }
 
+// Runs a load, turning whatever it throws into an error: loading never throws.
+template <class Load>
+bool guarded(std::string* error, const std::string& prefix, Load&& loadIt) {
+  try {
+    return loadIt();
+  } catch (const std::bad_alloc&) {
+    return fail(error, prefix + "out of memory reading the recordset");
+  } catch (const std::exception& e) {
+    return fail(error, prefix + "reading the recordset failed: " + e.what());
+  } catch (...) {
+    return fail(error, prefix + "reading the recordset failed");
+  }
+}
+
 }  // namespace
 
 unsigned RecordsetXmlParseOptions() { return kParseOptions; }
 
 bool LoadRecordsetXml(DataSet& target, std::string_view document, std::string* error) {
-  try {
-    return load(target, document, error);
-  } catch (const std::bad_alloc&) {
-    return fail(error, "out of memory reading the recordset");
-  } catch (const std::exception& e) {
-    return fail(error, std::string("reading the recordset failed: ") + e.what());
-  } catch (...) {
-    return fail(error, "reading the recordset failed");
-  }
+  return guarded(error, "", [&] {
+    if (!acceptableSize(document.size(), error)) return false;
+    const auto copy = std::make_unique_for_overwrite<char[]>(document.size());
+    std::memcpy(copy.get(), document.data(), document.size());
+    return load(target, copy.get(), document.size(), error);
+  });
 }
 
 bool LoadRecordsetXmlFile(DataSet& target, const std::string& path, std::string* error) {
-  try {
+  return guarded(error, path + ": ", [&] {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) return fail(error, "cannot read " + path + ": " + ec.message());
@@ -90,14 +107,15 @@ bool LoadRecordsetXmlFile(DataSet& target, const std::string& path, std::string*
                              std::to_string(kMaxRecordsetDocument) + " accepted");
     std::ifstream in(path, std::ios::binary);
     if (!in) return fail(error, "cannot open " + path + ": " + std::strerror(errno));
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read straight into the buffer that is then parsed in place. A file
+    // that shrank meanwhile is taken as far as it goes.
+    const auto bytes = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size));
+    in.read(bytes.get(), static_cast<std::streamsize>(size));
     if (in.bad()) return fail(error, "cannot read " + path);
     std::string why;
-    if (!LoadRecordsetXml(target, bytes, &why)) return fail(error, path + ": " + why);
+    if (!load(target, bytes.get(), static_cast<std::size_t>(in.gcount()), &why)) return fail(error, path + ": " + why);
     return true;
-  } catch (...) {
-    return fail(error, "cannot read " + path);
-  }
+  });
 }
 
 }  // namespace marlo

@@ -38,8 +38,11 @@ class RowReader {
   bool read(pugi::xml_node row, Value* cells, std::size_t rowNumber, std::string* error) {
     ++stamp_;
     std::size_t expect = 0;
-    for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute()) {
+    // A parsed attribute always has a name; the empty one is the end. (Testing
+    // the handle instead would cost a library call per attribute.)
+    for (pugi::xml_attribute a = row.first_attribute();; a = a.next_attribute()) {
       const char* name = a.name();
+      if (*name == '\0') break;
       int col = -1;
       if (expect < columns_.size() && sameName(columns_[expect].xmlName, name)) {
         col = static_cast<int>(expect);
