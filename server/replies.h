@@ -62,13 +62,21 @@ Record BodyAs(const Request& request) {
 
 // Runs a handler body that answers with a sale reply inside one write
 // transaction; a Refused thrown from it becomes the reply, with nothing written.
+// Account movements (deposit cards, commission) also carry the message at
+// offset 18, where their windows read it.
 template <typename F>
-Reply SaleTransaction(Services& services, F&& body) {
+Reply SaleTransaction(Services& services, F&& body, bool messageAt18 = false) {
+  AddMoneyReply reply{};
   try {
-    return SaleReply(services.db.Write(body));
+    reply = services.db.Write(body);
   } catch (const Refused& refused) {
-    return SaleReply(SaleRefusal(refused));
+    reply = SaleRefusal(refused);
   }
+  if (messageAt18) {
+    const std::string_view gbk(reply.message, strnlen(reply.message, sizeof reply.message));
+    std::memcpy(reply.text1, gbk.data(), GbkCutLength(gbk, sizeof reply.text1 - 1));
+  }
+  return SaleReply(reply);
 }
 
 }  // namespace marlo::topupd

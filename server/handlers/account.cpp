@@ -14,27 +14,9 @@ namespace marlo::topupd {
 
 namespace {
 
-// Account movements answer with their message at offset 18 as well, where
-// the card deposit and commission windows read it.
-AddMoneyReply MovementDone(const Booking& booking, const std::string& message) {
-  AddMoneyReply reply = SaleDone(booking, message);
-  SetText(reply.text1, message);
-  return reply;
-}
-
-Reply MovementTransaction(Services& s, const auto& body) {
-  try {
-    return SaleReply(s.db.Write(body));
-  } catch (const Refused& refused) {
-    AddMoneyReply reply = SaleRefusal(refused);
-    SetText(reply.text1, refused.what());
-    return SaleReply(reply);
-  }
-}
-
 Reply HandleDepositCard(Services& s, const Request& rq) {
   const auto req = BodyAs<AddMoneyRequest>(rq);
-  return MovementTransaction(s, [&](Connection& c) {
+  return SaleTransaction(s, [&](Connection& c) {
     const Account account = CheckAccount(c, rq, req.accountId);
     const std::string cardNo = Trim(GetText(req.detail1));
     const std::string pin = Trim(GetText(req.detail2));
@@ -47,20 +29,20 @@ Reply HandleDepositCard(Services& s, const Request& rq) {
     const Booking booking = BookDeposit(c, account.id, value, kDepositCard, "卡密存款", cardNo);
     c.Exec("UPDATE tCZK SET State = 1, tJMYH_MainID = ?, UseTime = ? WHERE MainID = ?",
            account.id, LocalTimeText(), cardId);
-    return MovementDone(booking, "充值成功");
-  });
+    return SaleDone(booking, "充值成功");
+  }, true);
 }
 
 Reply HandleCommission(Services& s, const Request& rq) {
   const auto req = BodyAs<AddMoneyRequest>(rq);
-  return MovementTransaction(s, [&](Connection& c) {
+  return SaleTransaction(s, [&](Connection& c) {
     const Account account = CheckAccount(c, rq, req.accountId);
     if (account.commissionFen <= 0) throw Refused(kNoCommission, "暂无可提取的佣金");
     c.Exec("UPDATE tJMYH SET DiscountMoneyFen = 0 WHERE MainID = ?", account.id);
     const Booking booking =
         BookDeposit(c, account.id, account.commissionFen, kCommissionMove, "佣金转入", "");
-    return MovementDone(booking, "佣金已转入账户余额");
-  });
+    return SaleDone(booking, "佣金已转入账户余额");
+  }, true);
 }
 
 // Either the login password (offset 4) or the pay password (old at 40, new at

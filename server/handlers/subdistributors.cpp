@@ -71,16 +71,6 @@ void CheckNameFree(Connection& c, const std::string& yyzh, int64_t exceptId) {
   }
 }
 
-AddMoneyReply Done(int64_t recordId, int64_t value, int64_t balance, const char* message) {
-  AddMoneyReply reply{};
-  reply.status = kOk;
-  reply.value = static_cast<int32_t>(value);
-  reply.balance = static_cast<int32_t>(balance);
-  reply.recordId = static_cast<int32_t>(recordId);
-  SetText(reply.message, message);
-  return reply;
-}
-
 // A new sub-distributor starts active (the window sends the flag of a blank
 // row) with an empty pay password, which it then changes itself.
 Reply HandleAddSub(Services& s, const Request& rq) {
@@ -101,7 +91,7 @@ Reply HandleAddSub(Services& s, const Request& rq) {
            f.checkClient ? 1 : 0, f.cliSnStr, f.identNo, f.frdb, f.gszch, f.dplx, f.wdweb,
            f.qqNum, f.tbNum, f.msnNum, f.findCustomer ? 1 : 0, f.fxsWeb, agent.canReverse ? 1 : 0,
            agent.checkInterval, agent.minPayPwLen, LocalTimeText());
-    return Done(c.LastInsertId(), 0, agent.balanceFen, "添加成功");
+    return SaleDone(Booking{c.LastInsertId(), 0, agent.balanceFen}, "添加成功");
   });
 }
 
@@ -119,7 +109,7 @@ Reply HandleUpdateSub(Services& s, const Request& rq) {
            f.yyzh, f.pw, f.xm, f.lxdh, f.dz, f.active ? 1 : 0, f.rebateBp, f.checkClient ? 1 : 0,
            f.cliSnStr, f.identNo, f.frdb, f.gszch, f.dplx, f.wdweb, f.qqNum, f.tbNum, f.msnNum,
            f.findCustomer ? 1 : 0, f.fxsWeb, sub.id);
-    return Done(sub.id, 0, agent.balanceFen, "修改成功");
+    return SaleDone(Booking{sub.id, 0, agent.balanceFen}, "修改成功");
   });
 }
 
@@ -144,7 +134,8 @@ Reply HandleSubTopUp(Services& s, const Request& rq) {
       subSide = BookDeposit(c, sub.id, amount, kSubTransfer, "上级扣款", note);
       agentSide = BookDeposit(c, agent.id, -amount, kSubTransfer, "下级退款", sub.yyzh + " " + note);
     }
-    return Done(agentSide.recordId, subSide.balanceFen, agentSide.balanceFen, "充值成功");
+    // Offset 4 carries the sub-distributor's new balance, which its list shows.
+    return SaleDone(Booking{agentSide.recordId, subSide.balanceFen, agentSide.balanceFen}, "充值成功");
   });
 }
 
