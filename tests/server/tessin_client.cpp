@@ -1,17 +1,24 @@
 #include "tessin_client.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include "common/password_digest.h"
 
 namespace marlo::test {
 
 void UseFixedFingerprint() {
-  static const std::string dir = [] {
-    char path[] = "/tmp/topupd-test-sysfs-XXXXXX";
-    return std::string(mkdtemp(path));
-  }();
-  setenv("TESSIN_SYSFS_ROOT", dir.c_str(), 1);
+  // An empty folder for the whole test process, removed when it ends.
+  struct EmptyFolder {
+    std::string path;
+    EmptyFolder() {
+      char pattern[] = "/tmp/topupd-test-sysfs-XXXXXX";
+      path = mkdtemp(pattern);
+    }
+    ~EmptyFolder() { rmdir(path.c_str()); }
+  };
+  static const EmptyFolder sysfs;
+  setenv("TESSIN_SYSFS_ROOT", sysfs.path.c_str(), 1);
 }
 
 bool Connect(const TopupdProcess& server) {
