@@ -431,7 +431,7 @@ std::string_view AsBytes(const Record& r) {
 template <typename Record>
 size_t CopyInto(Record& r, std::string_view bytes) {
   const size_t n = bytes.size() < sizeof(Record) ? bytes.size() : sizeof(Record);
-  std::memcpy(&r, bytes.data(), n);
+  if (n > 0) std::memcpy(&r, bytes.data(), n);  // an empty view may have no buffer at all
   return n;
 }
 

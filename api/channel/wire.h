@@ -35,7 +35,7 @@ inline std::optional<int32_t> ReplyStatus(std::span<const uint8_t> reply) {
 template <typename Record>
 void CopyReply(Record& record, std::span<const uint8_t> bytes) {
   const size_t n = bytes.size() < sizeof(Record) ? bytes.size() : sizeof(Record);
-  std::memcpy(&record, bytes.data(), n);
+  if (n > 0) std::memcpy(&record, bytes.data(), n);  // an empty reply may have no buffer at all
 }
 
 template <typename Record>
