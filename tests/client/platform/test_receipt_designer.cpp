@@ -68,8 +68,8 @@ TEST_F(Designer, NumericEditsChangeTheSelectedObjectAndAreSaved) {
   const ReceiptTemplate file = saved();
   const ReceiptObject* tel = file.find(QStringLiteral("moTel"));
   ASSERT_NE(tel, nullptr);
-  const ReceiptObject* shipped = test::ShippedTemplate().find(QStringLiteral("moTel"));
-  EXPECT_EQ(tel->rect, QRectF(333, shipped->rect.y(), shipped->rect.width(), 40));
+  const QRectF shipped = test::ShippedTemplate().find(QStringLiteral("moTel"))->rect;
+  EXPECT_EQ(tel->rect, QRectF(333, shipped.y(), shipped.width(), 40));
   EXPECT_EQ(tel->text, QStringLiteral("电话：[TelNo]"));
   EXPECT_EQ(tel->align & Qt::AlignHorizontal_Mask, Qt::AlignRight);
   EXPECT_FALSE(tel->bold);
