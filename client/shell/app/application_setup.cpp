@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QStandardPaths>
 #include <QStyleFactory>
 
 #include "client/shell/app/message_pump.h"
@@ -20,6 +21,13 @@ void PrepareProcess() {
 
 void SetUpApplication(QApplication& app) {
   app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  // Platforms without a desktop theme of their own (offscreen, a bare X
+  // server) look for icons in the program's resources only.
+  QStringList iconPaths = QIcon::themeSearchPaths();
+  for (const QString& dir :
+       QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory))
+    if (!iconPaths.contains(dir)) iconPaths << dir;
+  QIcon::setThemeSearchPaths(iconPaths);
   QIcon::setThemeName(QStringLiteral("breeze"));
   // Simplified Chinese glyph shapes; without it the fallback may pick the
   // Japanese or Korean cut of the same font.

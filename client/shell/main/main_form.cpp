@@ -233,7 +233,8 @@ void TMainForm::OpenActionWindow(const QString& name) {
     return;
   }
   const QString windowClass = entry->windowClass.isEmpty() ? name : entry->windowClass;
-  if (QMdiSubWindow* open = singles_[windowClass]) {
+  QMdiSubWindow* open = singles_[windowClass];
+  if (open != nullptr && open->widget() != nullptr) {
     ui->mdiArea->setActiveSubWindow(open);
     open->raise();
     if (entry->afterOpen) entry->afterOpen(open->widget(), false);
@@ -250,8 +251,9 @@ void TMainForm::OpenActionWindow(const QString& name) {
   QMdiSubWindow* sub = ui->mdiArea->addSubWindow(window);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   if (QAction* a = action(name.toLatin1().constData())) sub->setWindowIcon(a->icon());
-  // The child window closing itself takes its frame along.
-  connect(window, &QObject::destroyed, sub, [sub] { sub->close(); });
+  // The child window closing itself takes its frame along (once the window
+  // is gone: its frame cannot close it again while it is being destroyed).
+  connect(window, &QObject::destroyed, sub, &QObject::deleteLater);
   singles_[windowClass] = sub;
   if (entry->maximized) sub->showMaximized();
   else sub->show();

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <functional>
+
 #include "client/core/state/client_state.h"
 #include "client/core/workers/get_card_info.h"
 #include "client/core/workers/play_sound.h"
@@ -148,6 +150,16 @@ void TMainForm::quickTopUp(TopUpButton button) {
   Panel1->raise();
   Panel1->show();
   Panel1->repaint();
+  // Whatever happens from here on, the panel goes and the number box gets the focus back.
+  struct Finish {
+    std::function<void()> done;
+    ~Finish() { done(); }
+  } finish{[this, rest] {
+             inServerCall_ = false;
+             Panel1->hide();
+             ui->edtTel->setFocus();
+             rest();
+           }};
   AddMoneyReply reply{};
   inServerCall_ = true;
   const int rc = AddMoney(request, &reply, 0, false);
@@ -165,9 +177,6 @@ void TMainForm::quickTopUp(TopUpButton button) {
     ui->edtTel->clear();
     ui->edtMoney->clear();
   }
-  Panel1->hide();
-  ui->edtTel->setFocus();
-  rest();
 }
 
 QString TMainForm::receiptTemplatePath() const {
