@@ -127,6 +127,7 @@ class DataSet {
   // a cell is not of its field's type (the row is then not added).
   template <class Fill>
   bool appendRowWith(Fill&& fill);
+  // Room for this many rows in all, taken before a loader adds them.
   void reserveRows(std::size_t count);
 
   // ---- order and filter ----

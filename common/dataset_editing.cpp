@@ -138,16 +138,15 @@ bool DataSet::endAppend(bool keep) {
   const Value* cells = cells_.row(slot);
   for (std::size_t i = 0; keep && i < fields_.size(); ++i)
     keep = IsNull(cells[i]) || cells[i].index() == static_cast<std::size_t>(fields_[i].type) + 1;
-  if (keep) {
-    try {
-      rows_.push_back(Row{slot, nextSeq_++});
-    } catch (...) {
-      cells_.removeByMovingLast(slot);
-      throw;
-    }
-  } else {
+  if (!keep) {
     cells_.removeByMovingLast(slot);
     return false;
+  }
+  try {
+    rows_.push_back(Row{slot, nextSeq_++});
+  } catch (...) {
+    cells_.removeByMovingLast(slot);
+    throw;
   }
   if (filtering_) {
     if (!matches(rows_.back())) return true;
