@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QFontDatabase>
 #include <QIcon>
 #include <QStandardPaths>
 #include <QStyleFactory>
@@ -30,13 +29,12 @@ void SetUpApplication(QApplication& app) {
   QIcon::setThemeSearchPaths(iconPaths);
   QIcon::setThemeName(QStringLiteral("breeze"));
   // Simplified Chinese glyph shapes; without it the fallback may pick the
-  // Japanese or Korean cut of the same font.
-  const QString chinese = QStringLiteral("Noto Sans CJK SC");
-  if (QFontDatabase::families().contains(chinese)) {
-    QFont font(chinese);
-    font.setPointSize(10);
-    app.setFont(font);
-  }
+  // Japanese or Korean cut of the same font. (Asking the font database
+  // whether the family exists would load every font of the system: a
+  // missing family simply falls back.)
+  QFont font(QStringLiteral("Noto Sans CJK SC"));
+  font.setPointSize(10);
+  app.setFont(font);
   InstallMessagePump();
 }
 

@@ -1,0 +1,112 @@
+// Start-up of the counter program next to a bare Qt window, in the same run:
+// each program is started N times (alternating), reports when its first
+// window is shown (marlo: the login window, with MARLO_STARTUP_PROBE), and
+// its peak resident memory is taken from the kernel when it exits.
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Run {
+  double ms = -1;       // process start to window shown
+  long peakKb = 0;      // maximum resident set size
+};
+
+long long NowNs() {
+  timespec t{};
+  clock_gettime(CLOCK_REALTIME, &t);
+  return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+Run Start(const char* program) {
+  Run run;
+  int out[2];
+  if (pipe(out) != 0) return run;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", 0, 0);
+  char* argv[] = {const_cast<char*>(program), nullptr};
+  pid_t pid = 0;
+  const long long started = NowNs();
+  const int rc = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  if (rc != 0) {
+    close(out[0]);
+    return run;
+  }
+  std::string text;
+  char buffer[256];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  close(out[0]);
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  const size_t at = text.find("shown ");
+  if (at != std::string::npos) run.ms = (std::atoll(text.c_str() + at + 6) - started) / 1e6;
+  run.peakKb = usage.ru_maxrss;
+  return run;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+struct Figures {
+  double medianMs, minMs, medianPeakMb;
+  int failed;
+};
+
+Figures Summarise(const std::vector<Run>& runs) {
+  std::vector<double> ms, mb;
+  int failed = 0;
+  for (const Run& r : runs) {
+    if (r.ms < 0) {
+      ++failed;
+      continue;
+    }
+    ms.push_back(r.ms);
+    mb.push_back(r.peakKb / 1024.0);
+  }
+  return {Median(ms), ms.empty() ? 0 : *std::min_element(ms.begin(), ms.end()), Median(mb), failed};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  setenv("MARLO_STARTUP_PROBE", "1", 1);
+  std::vector<Run> marlo, bare;
+  Start(BARE_WINDOW);  // warm the page cache for both before measuring
+  Start(MARLO_PROGRAM);
+  for (int i = 0; i < runs; ++i) {
+    bare.push_back(Start(BARE_WINDOW));
+    marlo.push_back(Start(MARLO_PROGRAM));
+  }
+  const Figures m = Summarise(marlo);
+  const Figures b = Summarise(bare);
+  std::printf("start-up to first window, %d runs each (QT_QPA_PLATFORM=%s)\n", runs, std::getenv("QT_QPA_PLATFORM"));
+  std::printf("  %-12s %10s %10s %14s %8s\n", "program", "median ms", "min ms", "peak RSS MB", "failed");
+  std::printf("  %-12s %10.1f %10.1f %14.1f %8d\n", "bare window", b.medianMs, b.minMs, b.medianPeakMb, b.failed);
+  std::printf("  %-12s %10.1f %10.1f %14.1f %8d\n", "marlo login", m.medianMs, m.minMs, m.medianPeakMb, m.failed);
+  if (b.medianMs > 0 && b.medianPeakMb > 0)
+    std::printf("  ratio marlo / bare: time %.2fx, peak memory %.2fx (goal: within 2x)\n", m.medianMs / b.medianMs,
+                m.medianPeakMb / b.medianPeakMb);
+  return 0;
+}
