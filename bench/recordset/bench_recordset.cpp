@@ -12,6 +12,7 @@
 
 #include <sys/resource.h>
 
+#include <charconv>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -23,34 +24,45 @@ namespace {
 
 constexpr int kRows = 10'000;
 
-// The payment list's 12 columns, filled with varied values.
+// The payment list's 12 columns, filled with varied values. The writer writes
+// the schema; the rows are formatted here as it formats them, since building
+// them through a DataSet would make the heap the parse is measured in depend
+// on the DataSet's own allocations.
 const std::string& document() {
   static const std::string doc = [] {
-    marlo::DataSet ds;
-    ds.setFields({{"AddTelNum", marlo::FieldType::Text, 51, {}},
-                  {"JFJE", marlo::FieldType::Currency, 0, {}},
-                  {"SXF", marlo::FieldType::Currency, 0, {}},
-                  {"ZHYE", marlo::FieldType::Currency, 0, {}},
-                  {"CusName", marlo::FieldType::Text, 51, {}},
-                  {"CusTelYE", marlo::FieldType::Float, 0, {}},
-                  {"JFRQ", marlo::FieldType::DateTime, 0, {}},
-                  {"Type", marlo::FieldType::Integer, 0, {}},
-                  {"TypeName", marlo::FieldType::Text, 51, {}},
-                  {"TrjnType", marlo::FieldType::Integer, 0, {}},
-                  {"Paid", marlo::FieldType::Boolean, 0, {}},
-                  {"MainID", marlo::FieldType::Integer, 0, {}}});
-    ds.open();
-    const char* names[] = {"张三", "李四", "王小二", "欧阳娜娜", "Smith & Co"};
+    marlo::DataSet columns;
+    columns.setFields({{"AddTelNum", marlo::FieldType::Text, 51, {}},
+                       {"JFJE", marlo::FieldType::Currency, 0, {}},
+                       {"SXF", marlo::FieldType::Currency, 0, {}},
+                       {"ZHYE", marlo::FieldType::Currency, 0, {}},
+                       {"CusName", marlo::FieldType::Text, 51, {}},
+                       {"CusTelYE", marlo::FieldType::Float, 0, {}},
+                       {"JFRQ", marlo::FieldType::DateTime, 0, {}},
+                       {"Type", marlo::FieldType::Integer, 0, {}},
+                       {"TypeName", marlo::FieldType::Text, 51, {}},
+                       {"TrjnType", marlo::FieldType::Integer, 0, {}},
+                       {"Paid", marlo::FieldType::Boolean, 0, {}},
+                       {"MainID", marlo::FieldType::Integer, 0, {}}});
+    columns.open();
+    const std::string end = "</rs:data>\n</xml>\n";
+    std::string out = marlo::SaveRecordsetXml(columns);
+    out.resize(out.size() - end.size());
+    const char* names[] = {"张三", "李四", "王小二", "欧阳娜娜", "Smith &amp; Co"};
     const char* kinds[] = {"正常", "冲正", "退款"};
     const double start = marlo::DateTime::fromParts(2024, 5, 1)->days();
+    char buf[32];
+    const auto number = [&buf](double v) { return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr); };
     for (int i = 0; i < kRows; ++i) {
-      ds.appendRow({std::string("138") + std::to_string(10000000 + i * 7919 % 90000000),
-                    marlo::Currency{-(i % 500 + 1) * 10000}, marlo::Currency{i % 3 * 500},
-                    marlo::Currency{1000000000 - i * 12345}, std::string(names[i % 5]), (i % 977) / 4.0,
-                    marlo::DateTime(start + i / 1440.0), std::int64_t{i % 8 - 1}, std::string(kinds[i % 3]),
-                    std::int64_t{i % 4}, i % 2 == 0, std::int64_t{100000 + i}});
+      out += "\t<z:row AddTelNum='138" + std::to_string(10000000 + i * 7919 % 90000000) +
+             "' JFJE='" + marlo::Currency{-(i % 500 + 1) * 10000}.toString() +
+             "' SXF='" + marlo::Currency{i % 3 * 500}.toString() +
+             "' ZHYE='" + marlo::Currency{1000000000 - i * 12345}.toString() + "' CusName='" + names[i % 5] +
+             "' CusTelYE='" + number((i % 977) / 4.0) + "' JFRQ='" + marlo::DateTime(start + i / 1440.0).toIso() +
+             "' Type='" + std::to_string(i % 8 - 1) + "' TypeName='" + kinds[i % 3] +
+             "' TrjnType='" + std::to_string(i % 4) + "' Paid='" + (i % 2 == 0 ? "True" : "False") +
+             "' MainID='" + std::to_string(100000 + i) + "'/>\n";
     }
-    return marlo::SaveRecordsetXml(ds);
+    return out + end;
   }();
   return doc;
 }
@@ -121,8 +133,10 @@ void BM_SaveRecordsetXml(benchmark::State& state) {
   timed(state, unused, [&] { benchmark::DoNotOptimize(marlo::SaveRecordsetXml(ds).size()); });
 }
 
-BENCHMARK(BM_LoadRecordsetXml)->Unit(benchmark::kMillisecond);
+// The parse first, so that what the loader leaves on the heap cannot change
+// whether the parse finds its memory still mapped.
 BENCHMARK(BM_PugixmlParseOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadRecordsetXml)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveRecordsetXml)->Unit(benchmark::kMillisecond);
 
 }  // namespace
