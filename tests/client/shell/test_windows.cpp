@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
 
@@ -183,6 +184,23 @@ TEST_F(WebWindows, ReceiptDesignerOnTheProgramsTemplate) {
   s.form->findChild<QAction*>("acBillReportDesing")->trigger();
   EXPECT_EQ(s.form->singleWindow("TReceiptDesigner"), nullptr);
   EXPECT_EQ(s.boxes->shown.size(), 1u);
+}
+
+// The real engine, from its module beside the program (not under the
+// sanitizers: Chromium is not built with them).
+TEST(WebEngine, ModuleLoadsAndShowsAPage) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "web engine not run under the sanitizers";
+#endif
+  THostWebForm form;
+  form.show();
+  QWidget* view = form.browser()->findChild<QWidget*>();
+  ASSERT_NE(view, nullptr) << "the web engine module did not load";
+  ASSERT_STREQ(view->metaObject()->className(), "QWebEngineView");
+  QSignalSpy loaded(view, SIGNAL(loadFinished(bool)));
+  form.Navigate("data:text/html,<p>marlo</p>");
+  ASSERT_TRUE(WaitUntil([&] { return !loaded.isEmpty() && view->property("url").toUrl().scheme() == "data"; }, 30000));
+  EXPECT_TRUE(loaded.last().at(0).toBool());
 }
 
 TEST_F(WebWindows, HelpAndAboutWithoutTheirProgramsDoNothing) {
