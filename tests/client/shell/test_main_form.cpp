@@ -203,6 +203,12 @@ TEST(MainForm, WorkersFromTheServerOnTheWindowThread) {
   EXPECT_FALSE(State().LastBulletin.empty());
   EXPECT_TRUE(strip->page().contains(QString::fromStdString(State().LastBulletin)));
   EXPECT_TRUE(WaitUntil([&] { return s.form->mesForm()->isVisible(); }));
+  // A sale made elsewhere shows after "刷新", at the worker's next cycle.
+  AddMoneyReply elsewhere{};
+  ASSERT_EQ(AddMoney(test::TopUpRequest("8001", "13912340018", 3000), &elsewhere, 0, false), 0);
+  ASSERT_EQ(elsewhere.status, 0);
+  s.find<QToolButton>("SpeedButton1")->click();
+  EXPECT_TRUE(WaitUntil([&] { return s.edit("edtZHYE")->text() == QString::number(elsewhere.balance / 100.0, 'f', 2); }));
   // A number typed is looked up by the home-location worker.
   s.edit("edtTel")->setText("13912340008");
   EXPECT_TRUE(WaitUntil([&] { return s.find<QLabel>("stCardType")->text() != "未知"; }));

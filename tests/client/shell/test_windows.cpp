@@ -203,7 +203,7 @@ TEST(WebEngine, ModuleLoadsAndShowsAPage) {
   EXPECT_TRUE(loaded.last().at(0).toBool());
 }
 
-TEST_F(WebWindows, HelpAndAboutWithoutTheirProgramsDoNothing) {
+TEST_F(WebWindows, HelpAndAboutStartTheirProgramsWhenThere) {
   MainSetup s;
   s.open();
   s.form->findChild<QAction*>("N15")->trigger();
@@ -211,6 +211,12 @@ TEST_F(WebWindows, HelpAndAboutWithoutTheirProgramsDoNothing) {
   s.form->findChild<QAction*>("N37")->trigger();  // no marketplace address from this server
   EXPECT_TRUE(s.boxes->shown.empty());
   EXPECT_TRUE(s.form->mdiArea()->subWindowList().isEmpty());
+  // Once the help program is there, F1's action starts it from the program's folder.
+  std::filesystem::create_directories(s.dir.file("elp"));
+  s.dir.write("elp/help.exe", "#!/bin/sh\ntouch \"$(dirname \"$0\")/help-ran\"\n");
+  std::filesystem::permissions(s.dir.file("elp/help.exe"), std::filesystem::perms::owner_all);
+  s.form->findChild<QAction*>("N15")->trigger();
+  EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(s.dir.file("elp/help-ran")); }, 10000));
 }
 
 }  // namespace
