@@ -1,6 +1,7 @@
 // marlo, the counter program.
 #include <QApplication>
 
+#include "client/records/record_windows.h"
 #include "client/shell/app/application_setup.h"
 #include "client/shell/app/run_program.h"
 #include "client/shell/main/shell_windows.h"
@@ -12,5 +13,6 @@ int main(int argc, char** argv) {
   marlo::SetUpApplication(app);
   // Each part of the program registers the windows its actions open.
   marlo::RegisterShellWindows(marlo::Windows());
+  marlo::RegisterRecordWindows(marlo::Windows());
   return marlo::RunProgram(app);
 }

@@ -1,0 +1,10 @@
+#include "client/records/record_windows.h"
+
+namespace marlo {
+
+void RegisterRecordWindows(WindowRegistry& registry) {
+  RegisterPagedRecordWindows(registry);
+  RegisterAccountWindows(registry);
+}
+
+}  // namespace marlo
