@@ -3,6 +3,7 @@
 // as Unicode strings, so Chinese text survives any code page.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <variant>
 #include <vector>
@@ -22,7 +23,19 @@ struct Sheet {
 // or the sheet does not fit the format (65,536 rows, 256 columns).
 bool WriteWorkbook(const std::string& path, const Sheet& sheet, std::string* error);
 
-// The workbook's bytes, for callers that write elsewhere.
+// The workbook's bytes, for callers that write elsewhere; empty when
+// CheckSheet refuses the sheet.
 std::string WorkbookBytes(const Sheet& sheet);
+
+// Whether the sheet fits the format: at most 65,536 rows including the title
+// row, 256 columns, 32,767 characters a text, and a sheet name Excel accepts
+// (1 to 31 characters, none of : \ / ? * [ ]). False with *error naming the
+// first problem.
+bool CheckSheet(const Sheet& sheet, std::string* error);
+
+// Rows the sheet takes (the title row, when there are titles, and the rows)
+// and columns (the widest of the titles and the rows).
+std::size_t SheetRows(const Sheet& sheet);
+std::size_t SheetColumns(const Sheet& sheet);
 
 }  // namespace marlo::xls
