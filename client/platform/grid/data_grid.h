@@ -44,6 +44,7 @@ struct GridColumn {
   // text before it kept ("0.00", "合计：0.00"). Count: the text with the
   // count in place of its trailing 0 ("本页记录：0").
   QString footerFormat;
+  int width = 0;                 // design width in pixels; 0 = the grid's default
 };
 
 // The colour of a whole row, or none for the default drawing.
@@ -68,6 +69,7 @@ class TDataGrid : public QTableView {
 
   // Shows data (nullptr detaches: the grid shows no rows and ignores changes
   // of the data set until attached again, so a page loads without redraws).
+  // An attached data set must outlive its attachment.
   void setDataSet(DataSet* data);
   DataSet* dataSet() const;
 
@@ -80,6 +82,13 @@ class TDataGrid : public QTableView {
 
   // Sort marker of a column: 0 none, 1 ascending, 2 descending.
   int sortMarker(int column) const;
+  // Sets one column's marker and clears every other (one sorted column at a
+  // time); the markers stand for the data set's current sort order and clear
+  // themselves when new rows arrive in another order.
+  void setSortMarker(int column, int marker);
+
+  // The footer row (for tests and screenshots).
+  QWidget* footerBar() const;
 
   // Column layout in an INI file: section, one key per column
   // "<grid objectName>.<field>", value "position,width,sort marker,visible,
@@ -92,6 +101,9 @@ class TDataGrid : public QTableView {
  signals:
   // A click on a column title (the window decides; record windows call SortGridByColumn).
   void titleClicked(int column);
+
+ protected:
+  void updateGeometries() override;
 
  private:
   struct Impl;
