@@ -1,0 +1,63 @@
+#include "client/records/paged/record_paging.h"
+
+#include <limits>
+
+namespace marlo {
+
+int TargetPage(PageMode mode, int page, int total, int jumpPage) {
+  switch (mode) {
+    case PageMode::First: return 1;
+    case PageMode::Prior: return page - 1;
+    case PageMode::Next: return page + 1;
+    case PageMode::Last: return total;
+    case PageMode::Jump: return jumpPage;
+  }
+  return page;
+}
+
+PageButtons ButtonsFor(int page, int total) {
+  PageButtons b;
+  b.next = b.last = page < total && total > 1;
+  b.first = b.prior = page > 1;
+  return b;
+}
+
+QString PageLine(int total, int page) {
+  return QStringLiteral("总共有 %1 页/当前第 %2 页").arg(total).arg(page);
+}
+
+QString YuanText(long long fen) { return QString::number(static_cast<double>(fen) / 100.0, 'g', 15); }
+
+QString SummaryText(SummaryKind kind, const GetJFRecordNumReply& reply) {
+  if (kind == SummaryKind::ServerText) return QString::fromStdString(GetText(reply.summary));
+  QString line = QStringLiteral("总记录数： ") + QString::number(reply.count);
+  if (kind == SummaryKind::Amount) line += QStringLiteral(", 金额合计：") + YuanText(reply.amount);
+  if (kind == SummaryKind::Fee) line += QStringLiteral(", 费用合计：") + YuanText(reply.amount);
+  return line;
+}
+
+JumpCheck CheckJump(const QString& text, int total) {
+  const QString trimmed = text.trimmed();
+  if (trimmed.isEmpty()) return {};
+  bool ok = false;
+  const long long value = trimmed.toLongLong(&ok);
+  JumpCheck check;
+  check.act = true;
+  if (!ok || value <= 0 || value > total || value > std::numeric_limits<int>::max()) {
+    check.refused = true;
+    return check;
+  }
+  check.page = static_cast<int>(value);
+  return check;
+}
+
+std::optional<QColor> RecordRowColour(long long trjnType, long long type) {
+  if (trjnType == 1) return QColor(0xB9, 0xF2, 0xCD);
+  if (trjnType == 3) return QColor(0x9E, 0xE4, 0xE7);
+  if (trjnType == 10) return QColor(0xEB, 0xCB, 0x9C);
+  if (trjnType >= 1) return QColor(0xE2, 0xD1, 0x8D);
+  if (type == -1) return QColor(0xFB, 0x83, 0x33);
+  return std::nullopt;
+}
+
+}  // namespace marlo
