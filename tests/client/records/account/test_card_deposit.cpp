@@ -1,0 +1,75 @@
+// The card deposit window against topupd's prepaid deposit cards.
+#include "account_fixture.h"
+#include "client/records/account/account_messages.h"
+
+namespace marlo {
+namespace {
+
+using test::AccountWindows;
+
+class CardDeposit : public AccountWindows {
+ protected:
+  // Types the card and presses 确定 with the question answered yes or no.
+  bool deposit(const QString& cardNo, const QString& pin, bool yes) {
+    s.boxes->yes = [yes](const QString&) { return yes; };
+    bool closed = false;
+    const bool came = inModal("acKM", [&](QDialog& d) {
+      type(d, "edtKNO", cardNo);
+      type(d, "edtPW", pin);
+      press(d, "BitBtn1");
+      closed = !d.isVisible();
+    });
+    return came && closed;
+  }
+};
+
+TEST_F(CardDeposit, DepositsACardOnceWithTheSpacesAroundItsNumberRemoved) {
+  const int32_t before = balanceFen();
+  ASSERT_TRUE(deposit(QStringLiteral("  CZK0006 "), QStringLiteral(" 888888"), true));
+  EXPECT_EQ(s.boxes->texts(), (QStringList{QStringLiteral("是否充此张卡？"),
+                                           QStringLiteral("充值成功，充值金额：500.00 账户余额：") +
+                                               FenAsYuanText(before + 50000)}));
+  EXPECT_EQ(balanceFen(), before + 50000);
+
+  s.boxes->clear();
+  ASSERT_TRUE(deposit(QStringLiteral("CZK0006"), QStringLiteral("888888"), true));
+  ASSERT_EQ(s.boxes->shown.size(), 2U);
+  EXPECT_EQ(s.boxes->shown[1].kind, ui::BoxKind::Error);
+  EXPECT_EQ(s.boxes->shown[1].text, QStringLiteral("该卡已被使用！"));
+
+  s.boxes->clear();
+  ASSERT_TRUE(deposit(QStringLiteral("CZK0001"), QStringLiteral("123456"), true));
+  EXPECT_EQ(s.boxes->texts().value(1), QStringLiteral("卡号或卡密错误！"));
+  EXPECT_EQ(balanceFen(), before + 50000);
+}
+
+TEST_F(CardDeposit, DeclinedSendsNothingAndCloses) {
+  const int32_t before = balanceFen();
+  ASSERT_TRUE(deposit(QStringLiteral("CZK0007"), QStringLiteral("888888"), false));
+  EXPECT_EQ(s.boxes->texts(), QStringList{QStringLiteral("是否充此张卡？")});
+  EXPECT_EQ(balanceFen(), before);
+  // The card is still there to be used.
+  ASSERT_TRUE(deposit(QStringLiteral("CZK0007"), QStringLiteral("888888"), true));
+  EXPECT_EQ(balanceFen(), before + 50000);
+}
+
+TEST_F(CardDeposit, AMissingCardNumberOrPinKeepsTheWindowOpen) {
+  const bool came = inModal("acKM", [](QDialog& d) {
+    type(d, "edtKNO", QStringLiteral("   "));
+    type(d, "edtPW", QStringLiteral("888888"));
+    press(d, "BitBtn1");
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(focused(d), QStringLiteral("edtKNO"));
+    type(d, "edtKNO", QStringLiteral("CZK0008"));
+    type(d, "edtPW", QString());
+    press(d, "BitBtn1");
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(focused(d), QStringLiteral("edtPW"));
+    press(d, "BitBtn2");
+  });
+  ASSERT_TRUE(came);
+  EXPECT_EQ(s.boxes->texts(), (QStringList{QStringLiteral("请输入卡号！"), QStringLiteral("请输入卡密！")}));
+}
+
+}  // namespace
+}  // namespace marlo
