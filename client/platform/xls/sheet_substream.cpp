@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 
 #include "client/platform/xls/biff_record.h"
 #include "client/platform/xls/byte_writer.h"
@@ -25,9 +25,9 @@ std::size_t TextWidth(const std::string& utf8) {
 std::size_t CellWidth(const Cell& cell) {
   if (const auto* text = std::get_if<std::string>(&cell)) return TextWidth(*text);
   if (const auto* number = std::get_if<double>(&cell)) {
-    char buffer[32];
-    const int n = std::snprintf(buffer, sizeof buffer, "%.15g", *number);
-    return n > 0 ? static_cast<std::size_t>(n) : 0;
+    char buffer[32];  // the shortest form that reads back the same
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, *number);
+    return ec == std::errc() ? static_cast<std::size_t>(end - buffer) : 0;
   }
   return 0;
 }

@@ -45,9 +45,13 @@ void PutFonts(std::string& out) {
   }
 }
 
+enum class XfKind { NormalStyle, OtherStyle, Cell };
+
 // An extended format: General number format, font 0, bottom-aligned, no
-// borders or fill.
-void PutXf(std::string& out, bool style) {
+// borders or fill. The Normal style defines every attribute; the other
+// styles only their font; the cell format takes all from Normal.
+void PutXf(std::string& out, XfKind kind) {
+  const bool style = kind != XfKind::Cell;
   std::string data;
   Put16(data, 0);                          // font
   Put16(data, 0);                          // number format: General
@@ -55,7 +59,7 @@ void PutXf(std::string& out, bool style) {
   Put8(data, 0x20);                        // bottom-aligned
   Put8(data, 0);                           // no rotation
   Put8(data, 0);                           // no indent
-  Put8(data, style ? 0xF4 : 0x00);         // attributes the format sets
+  Put8(data, kind == XfKind::OtherStyle ? 0xF4 : 0x00);  // style: groups it ignores; cell: groups it overrides
   Put32(data, 0);                          // borders
   Put32(data, 0);
   Put16(data, 0x20C0);                     // default pattern colours
@@ -63,8 +67,9 @@ void PutXf(std::string& out, bool style) {
 }
 
 void PutFormats(std::string& out) {
-  for (std::uint16_t i = 0; i < kCellXf; ++i) PutXf(out, true);
-  PutXf(out, false);
+  PutXf(out, XfKind::NormalStyle);
+  for (std::uint16_t i = 1; i < kCellXf; ++i) PutXf(out, XfKind::OtherStyle);
+  PutXf(out, XfKind::Cell);
 }
 
 // The built-in Normal style, on style format 0.

@@ -20,7 +20,10 @@ struct Sheet {
 };
 
 // Writes the workbook; false with *error set when the file cannot be written
-// or the sheet does not fit the format (65,536 rows, 256 columns).
+// ("<path>: <system reason>") or the sheet does not fit the format (see
+// CheckSheet). The file is written beside `path` and renamed over it, so a
+// failure leaves whatever was there before. Empty texts are written as empty
+// cells; infinity and NaN, which no number cell holds, as the error #NUM!.
 bool WriteWorkbook(const std::string& path, const Sheet& sheet, std::string* error);
 
 // The workbook's bytes, for callers that write elsewhere; empty when
