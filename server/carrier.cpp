@@ -78,7 +78,8 @@ int CarrierSimulator::Step(int64_t nowMs) {
       const bool fails = options_.carrierFailDigit >= 0 && !d.number.empty() &&
                          d.number.back() == '0' + options_.carrierFailDigit;
       if (fails && !d.reversed) BookReturn(c, d.id, 3, "失败退款", "充值失败退款");
-      c.Exec("UPDATE tJFRecord SET Type = ?, CarrierDue = NULL WHERE MainID = ?", fails ? -1 : 4,
+      // A top-up the carrier has confirmed is state 5: the one a counter may reverse.
+      c.Exec("UPDATE tJFRecord SET Type = ?, CarrierDue = NULL WHERE MainID = ?", fails ? -1 : 5,
              d.id);
     }
     c.Exec("UPDATE tPhoneNum SET IsJP = 0, tJMYH_MainID = JPtJMYH_MainID WHERE IsJP = 1 AND "

@@ -130,7 +130,7 @@ class SalesTable : public ::testing::Test {
     const std::string sql = "SELECT Type FROM tJFRecord WHERE MainID = " + std::to_string(recordId);
     for (int i = 0; i < 250; ++i) {
       const int64_t state = db_->integer(sql);
-      if (state == 4 || state == -1) return state;
+      if (state == 5 || state == -1) return state;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return db_->integer(sql);
@@ -354,7 +354,7 @@ TEST_F(SalesTable, TopUpRecordCarriesTheColumnsOfTheRecordWindows) {
             "全球通|12.34|常州|0|1|0");
   EXPECT_EQ(db_->integer("SELECT ZHYE * 100" + where), +reply.balance);
   EXPECT_EQ(db_->integer("SELECT Type" + where), 0) << "waits for the carrier";
-  EXPECT_EQ(finalState(reply.recordId), 4);
+  EXPECT_EQ(finalState(reply.recordId), 5);
 
   // A number ending in the failing digit: failed and refunded in one go.
   ASSERT_EQ(AddMoney(TopUpRequest("8001", "13900000014", 3000, 1), &reply, 0, false), 0);
