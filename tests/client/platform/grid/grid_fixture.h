@@ -79,7 +79,7 @@ inline std::vector<GridColumn> PaymentColumns() {
   c[7].field = "TrjnType";
   c[7].title = "类型";
   c[7].visible = false;
-  c[8].field = "AddTelNum";
+  c[8].field = "JSZD";
   c[8].title = "计算";
   c[8].calculated = true;
   return c;
