@@ -1,3 +1,4 @@
+#include "client/records/account/account_form.h"
 #include "client/records/account/add_km_form.h"
 #include "client/records/account/edit_pw_form.h"
 #include "client/records/record_windows.h"
@@ -18,6 +19,9 @@ WindowEntry PasswordWindow(PasswordMode mode) {
 // The account window is refreshed, not reopened, by its action: the action
 // table presses its "刷新" when the window is already open.
 void RegisterAccountWindows(WindowRegistry& registry) {
+  registry.Register(QStringLiteral("acAccount"),
+                    {WindowKind::Single, QStringLiteral("TAccountForm"),
+                     [](TMainForm&) -> QWidget* { return new TAccountForm; }, {}, true});
   registry.Register(QStringLiteral("acKM"),
                     {WindowKind::Modal, QStringLiteral("TAddKMFom"),
                      [](TMainForm& main) -> QWidget* { return new TAddKMFom(&main); }, {}, false});
