@@ -74,6 +74,7 @@ inline std::vector<GridColumn> PaymentColumns() {
   c[5].title = "缴费日期";
   c[5].footer = GridFooter::Count;
   c[5].footerFormat = "本页记录：0";
+  c[5].width = 140;
   c[6].field = "CusName";
   c[6].title = "客户姓名";
   c[7].field = "TrjnType";

@@ -38,7 +38,7 @@ TEST(GridLayout, SaveWritesEveryColumnAfterErasingTheSection) {
   EXPECT_EQ(ini.keys("GETJFRECORD").size(), 9u);
   EXPECT_EQ(ini.readString("GETJFRECORD", "dbgJFRecord.AddTelNum"), "1,100,0,1,0,7,0,0,0");
   EXPECT_EQ(ini.readString("GETJFRECORD", "dbgJFRecord.JFJE"), "2,150,2,1,0,7,0,0,0");
-  EXPECT_EQ(ini.readString("GETJFRECORD", "dbgJFRecord.JFRQ"), "0,100,0,1,0,7,0,0,0");
+  EXPECT_EQ(ini.readString("GETJFRECORD", "dbgJFRecord.JFRQ"), "0,140,0,1,0,7,0,0,0");  // design width
   // A hidden column keeps the width it would be shown with.
   EXPECT_EQ(ini.readString("GETJFRECORD", "dbgJFRecord.TrjnType"), "7,100,0,0,0,7,0,0,0");
 
