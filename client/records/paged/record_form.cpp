@@ -11,7 +11,6 @@
 #include <QToolButton>
 
 #include "client/core/data/pub_data.h"
-#include "client/core/settings/ini_file.h"
 #include "client/core/state/client_state.h"
 #include "client/shell/main/main_form.h"
 #include "tessin/tessin.h"
@@ -249,11 +248,7 @@ void TRecordForm::FormClose() {
   const QString path = layoutPath();
   const bool save = member_.layoutSave == LayoutSave::Always ||
                     (member_.layoutSave == LayoutSave::IfFileExists && QFileInfo::exists(path));
-  if (!save) return;
-  // The section is written afresh: keys of columns the grid no longer has go.
-  IniFile ini(path.toStdString());
-  for (const std::string& key : ini.keys(kLayoutSection)) ini.eraseKey(kLayoutSection, key);
-  dbgJFRecord->saveLayout(path, kLayoutSection);
+  if (save) dbgJFRecord->saveLayout(path, kLayoutSection);
 }
 
 void TRecordForm::tbtnCloseClick() { close(); }
