@@ -1,10 +1,13 @@
 // The account window against topupd: loaded on open, refreshed by its action,
 // the commission moved into the balance, title sort and export.
 #include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QTimer>
 #include <QToolButton>
 
 #include "account_fixture.h"
 #include "client/records/account/account_form.h"
+#include "silent_server.h"
 
 namespace marlo {
 namespace {
@@ -98,6 +101,31 @@ TEST_F(AccountForm, AFailedLoadLeavesTheGridEmptyAndSaysNothing) {
   EXPECT_TRUE(data == nullptr || !data->active() || data->recordCount() == 0);
   EXPECT_TRUE(s.boxes->shown.empty());
   EXPECT_TRUE(tool(w, "tbtnSel")->isEnabled());
+}
+
+// The library lets window messages run while the rows load: the window
+// keeps its refresh and close buttons off and cannot be closed meanwhile.
+TEST_F(AccountForm, CannotBeClosedWhileItLoads) {
+  test::SilentServer silent;
+  ASSERT_TRUE(InitAPI("127.0.0.1", silent.port(), 1, silent.port()));
+  InitIdAntiFreeze();  // as the program runs once its workers start: windows respond during the wait
+  bool buttonsOff = false;
+  bool stayedOpen = false;
+  QTimer::singleShot(100, s.form.get(), [&] {
+    auto* w = qobject_cast<TAccountForm*>(s.form->singleWindow(QStringLiteral("TAccountForm")));
+    if (w == nullptr) return;
+    buttonsOff = !tool(w, "tbtnSel")->isEnabled() && !tool(w, "tbtnClose")->isEnabled();
+    w->close();
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget())) frame->close();
+    test::Spin(20);
+    stayedOpen = s.form->singleWindow(QStringLiteral("TAccountForm")) == w;
+  });
+  TAccountForm* w = open();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(buttonsOff);
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_TRUE(tool(w, "tbtnClose")->isEnabled());
+  EXPECT_TRUE(s.boxes->shown.empty());
 }
 
 // Pictures for a person to look at: written only when MARLO_SCREENSHOT_DIR names a folder.

@@ -1,6 +1,10 @@
 // The card deposit window against topupd's prepaid deposit cards.
+#include <QLabel>
+#include <QTimer>
+
 #include "account_fixture.h"
 #include "client/records/account/account_messages.h"
+#include "silent_server.h"
 
 namespace marlo {
 namespace {
@@ -69,6 +73,42 @@ TEST_F(CardDeposit, AMissingCardNumberOrPinKeepsTheWindowOpen) {
   });
   ASSERT_TRUE(came);
   EXPECT_EQ(s.boxes->texts(), (QStringList{QStringLiteral("请输入卡号！"), QStringLiteral("请输入卡密！")}));
+}
+
+// A server that takes the request and never answers: the window cannot be
+// closed under the call, and the operator is sent to the records; a server
+// that is gone fails the deposit with the library's code.
+TEST_F(CardDeposit, NoAnswerAndNoServer) {
+  test::SilentServer silent;
+  ASSERT_TRUE(InitAPI("127.0.0.1", silent.port(), 1, silent.port()));
+  InitIdAntiFreeze();  // as the program runs once its workers start: windows respond during the wait
+  s.boxes->yes = [](const QString&) { return true; };
+  bool busyShown = false;
+  bool stayedOpen = false;
+  const auto tryToClose = [&](QDialog& d) {
+    auto* panel = d.findChild<QLabel*>(QStringLiteral("Panel1"));
+    busyShown = panel != nullptr && panel->isVisible() && panel->text() == QStringLiteral("正在充值，请稍候......");
+    press(d, "BitBtn2");
+    d.reject();
+    d.close();
+    stayedOpen = d.isVisible();
+  };
+  ASSERT_TRUE(inModal("acKM", [&](QDialog& d) {
+    type(d, "edtKNO", QStringLiteral("CZK0006"));
+    type(d, "edtPW", QStringLiteral("888888"));
+    QTimer::singleShot(100, &d, [&] { tryToClose(d); });
+    press(d, "BitBtn1");
+  }));
+  EXPECT_TRUE(busyShown);
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(s.boxes->texts().value(1), QStringLiteral("命令已发送，请查看交易流水是否有缴费成功！"));
+  EXPECT_EQ(s.boxes->captions().value(1), QStringLiteral("系统提示"));
+
+  silent.close();
+  s.boxes->clear();
+  ASSERT_TRUE(deposit(QStringLiteral("CZK0006"), QStringLiteral("888888"), true));
+  EXPECT_EQ(s.boxes->texts().value(1), QStringLiteral("充值失败: 4"));
+  EXPECT_EQ(s.boxes->captions().value(1), QStringLiteral("充值失败"));
 }
 
 }  // namespace
