@@ -262,3 +262,25 @@ TEST(PagedWindows, TitleClickCyclesTheSortAndRowsAreColouredByKind) {
 
 }  // namespace
 }  // namespace marlo
+
+namespace marlo {
+namespace {
+
+// A picture of the payment record window with a page loaded, for a person to
+// look at: written only when MARLO_SCREENSHOT_DIR names a folder.
+TEST(Screenshots, PaymentRecordWindow) {
+  const QString folder = qEnvironmentVariable("MARLO_SCREENSHOT_DIR");
+  if (folder.isEmpty()) GTEST_SKIP() << "set MARLO_SCREENSHOT_DIR to write the picture";
+  PagedSetup s({"--page-size", "20"});
+  ASSERT_TRUE(s.loggedIn) << s.server.log();
+  s.open();
+  s.form->resize(1280, 800);
+  TRecordForm* w = s.openRecords("acJFRecord", "TJFReFindForm");
+  ASSERT_NE(w, nullptr);
+  PagedSetup::query(w);
+  test::Spin(100);
+  EXPECT_TRUE(s.form->grab().save(folder + "/marlo-payment-records.png"));
+}
+
+}  // namespace
+}  // namespace marlo
