@@ -39,6 +39,11 @@ TEST(PagedWindows, EveryMemberOpensOnceAndQueriesTheServer) {
     EXPECT_TRUE(s.form->mdiArea()->activeSubWindow()->isMaximized());
     EXPECT_EQ(PagedSetup::label(window, "labRecordJE"), member.initialSummary);
     EXPECT_EQ(PagedSetup::pagingButtons(window), std::vector<bool>(4, false));
+    // Print and reversal belong to the payment window; the registration
+    // buttons stay hidden until their entry windows exist.
+    const bool payments = member.className == "TJFReFindForm";
+    EXPECT_EQ(PagedSetup::in<QToolButton>(window, "ToolButton4")->isVisibleTo(window), payments);
+    EXPECT_EQ(PagedSetup::in<QToolButton>(window, "tbnFX")->isVisibleTo(window), payments);
 
     PagedSetup::query(window, 60);
     EXPECT_TRUE(s.boxes->texts().isEmpty()) << s.boxes->texts().join(" | ").toStdString();
