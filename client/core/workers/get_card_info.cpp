@@ -1,19 +1,19 @@
 #include "client/core/workers/get_card_info.h"
 
 #include "client/core/data/local_database.h"
-#include "ferrow/ferrow.h"
+#include "client/core/workers/ferrow_module.h"
 
 namespace marlo {
 
 TGetCardInfo::TGetCardInfo(LocalDatabase* database, int pollMs) : database_(database), pollMs_(pollMs) {
-  InitGSD();
+  InitFerrow();
   start();
 }
 
 TGetCardInfo::~TGetCardInfo() {
   terminateWorker();
   wait();
-  CloseGSD();
+  CloseFerrow();
 }
 
 void TGetCardInfo::LookupNumber(const std::string& number, ResultHandler handler) {
@@ -40,7 +40,7 @@ HomeLocationRecord TGetCardInfo::Look(LocalDatabase* database, const std::string
   }
   r = HomeLocationRecord{};
   SetRaw(r.number, number);
-  GetGSD(&r);
+  LookUpFerrow(&r);
   return r;
 }
 
