@@ -146,7 +146,7 @@ TEST_F(ServerWorkers, PendingTopUpsAreFollowedToTheirEnd) {
   Spin(200);
   EXPECT_EQ(heard.titled("缴费成功"), std::vector<std::string>{"13905190000 缴费 50 元 成功！"});
   EXPECT_EQ(heard.titled("缴费失败"), std::vector<std::string>{"13905190004 缴费 30 元 失败！"});
-  EXPECT_EQ(TypeOf(list, done), 4);
+  EXPECT_EQ(TypeOf(list, done), 5);  // the state the carrier confirmed
   EXPECT_EQ(TypeOf(list, failed), -1);
   EXPECT_EQ(worker->pendingCount(), 1u);
 }
