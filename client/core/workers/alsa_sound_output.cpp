@@ -14,7 +14,7 @@ void Quiet(const char*, int, const char*, int, const char*, ...) {}
 
 // libasound, loaded with the first digit spoken rather than at start-up.
 struct Alsa {
-  OnDemandLibrary library{QStringLiteral("asound"), 2};
+  OnDemandLibrary library{"libasound.so.2"};
   decltype(::snd_lib_error_set_handler)* setErrorHandler = library.resolve("snd_lib_error_set_handler");
   decltype(::snd_pcm_open)* open = library.resolve("snd_pcm_open");
   decltype(::snd_pcm_set_params)* setParams = library.resolve("snd_pcm_set_params");

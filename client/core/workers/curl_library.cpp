@@ -6,7 +6,7 @@ namespace marlo {
 namespace {
 
 struct LoadedCurl {
-  OnDemandLibrary library{QStringLiteral("curl"), 4};
+  OnDemandLibrary library{"libcurl.so.4"};
   CurlLibrary api{
       library.resolve("curl_easy_init"),      library.resolve("curl_easy_escape"),
       library.resolve("curl_free"),           library.resolve("curl_slist_append"),

@@ -13,7 +13,7 @@ constexpr char kFerrowModule[] = "libferrow.so";
 constexpr char kWithoutFerrow[] = "numbers outside the local table get no home location";
 
 struct Ferrow {
-  OnDemandLibrary library{QString::fromStdString(JoinPath(ProgramDirectory(), kFerrowModule))};
+  OnDemandLibrary library{JoinPath(ProgramDirectory(), kFerrowModule)};
   decltype(InitGSD)* init = library.resolve("InitGSD");
   decltype(GetGSD)* get = library.resolve("GetGSD");
   decltype(CloseGSD)* close = library.resolve("CloseGSD");

@@ -1,23 +1,29 @@
 #include "client/core/workers/on_demand_library.h"
 
+#include <dlfcn.h>
+
 #include <iostream>
 
 namespace marlo {
+namespace {
 
-OnDemandLibrary::OnDemandLibrary(const QString& file, int version) {
-  if (version >= 0)
-    library_.setFileNameAndVersion(file, version);
-  else
-    library_.setFileName(file);
-  if (!library_.load()) error_ = library_.errorString().toStdString();
+std::string LoaderError(const std::string& otherwise) {
+  const char* text = dlerror();
+  return text ? text : otherwise;
+}
+
+}  // namespace
+
+OnDemandLibrary::OnDemandLibrary(const std::string& file) : handle_(dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+  if (!handle_) error_ = LoaderError("cannot load " + file);
 }
 
 OnDemandLibrary::Function OnDemandLibrary::resolve(const char* symbol) {
-  if (!library_.isLoaded()) return {nullptr};
-  const QFunctionPointer fn = library_.resolve(symbol);
-  // QLibrary says no more than "Unknown error" here.
-  if (!fn && error_.empty()) error_ = "no function " + std::string(symbol) + " in " + library_.fileName().toStdString();
-  return {fn};
+  if (!handle_) return {nullptr};
+  dlerror();
+  void* address = dlsym(handle_, symbol);
+  if (!address && error_.empty()) error_ = LoaderError(std::string("no function ") + symbol);
+  return {address};
 }
 
 bool OnDemandLibrary::available(const char* consequence) {

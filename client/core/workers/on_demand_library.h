@@ -2,10 +2,9 @@
 // the home-location component, libcurl and ALSA pull in dozens of libraries
 // (and, for the home-location data, megabytes of relocations) that the login
 // window never uses. Each user keeps one instance for the life of the process
-// (a function-local static), so the library is never unloaded under a caller.
+// (a function-local static), and it is never unloaded under a caller.
 #pragma once
 
-#include <QLibrary>
 #include <mutex>
 #include <string>
 
@@ -13,9 +12,9 @@ namespace marlo {
 
 class OnDemandLibrary {
  public:
-  // Opens the library at once. file: a path, or a name the dynamic loader
-  // searches for; version: the major version of a system library, or -1.
-  explicit OnDemandLibrary(const QString& file, int version = -1);
+  // Opens the library at once: a path, or a file name the dynamic loader
+  // searches for ("libcurl.so.4").
+  explicit OnDemandLibrary(const std::string& file);
   OnDemandLibrary(const OnDemandLibrary&) = delete;
   OnDemandLibrary& operator=(const OnDemandLibrary&) = delete;
 
@@ -23,7 +22,7 @@ class OnDemandLibrary {
   // assigned to: the caller states the function's real type (decltype of
   // its declaration in the library's header).
   struct Function {
-    QFunctionPointer address;
+    void* address;
     template <class Fn>
     operator Fn*() const {
       return reinterpret_cast<Fn*>(address);
@@ -34,9 +33,9 @@ class OnDemandLibrary {
   // the library is then unusable and error() names the symbol.
   Function resolve(const char* symbol);
 
-  // True while the library is loaded and every symbol asked for was found.
+  // True while the library is loaded and every function asked for was found.
   bool usable() const { return error_.empty(); }
-  // Why it is not: the file and the dynamic loader's words.
+  // Why it is not, in the dynamic loader's words (they name the file).
   const std::string& error() const { return error_; }
   // usable(); when not, also writes "marlo: <error> (<consequence>)" to
   // stderr, the first time only: the program carries on without what the
@@ -44,7 +43,7 @@ class OnDemandLibrary {
   bool available(const char* consequence);
 
  private:
-  QLibrary library_;
+  void* handle_ = nullptr;
   std::string error_;
   std::once_flag reported_;
 };

@@ -9,8 +9,8 @@
 namespace marlo {
 namespace {
 
-TEST(OnDemandLibrary, SystemLibraryByNameAndVersion) {
-  OnDemandLibrary libc(QStringLiteral("c"), 6);
+TEST(OnDemandLibrary, SystemLibraryByName) {
+  OnDemandLibrary libc("libc.so.6");
   decltype(std::strlen)* length = libc.resolve("strlen");
   ASSERT_NE(length, nullptr) << libc.error();
   EXPECT_EQ(length("marlo"), 5u);
@@ -19,7 +19,7 @@ TEST(OnDemandLibrary, SystemLibraryByNameAndVersion) {
 }
 
 TEST(OnDemandLibrary, MissingFunctionMakesItUnusable) {
-  OnDemandLibrary libc(QStringLiteral("c"), 6);
+  OnDemandLibrary libc("libc.so.6");
   decltype(std::strlen)* missing = libc.resolve("marlo_no_such_function");
   EXPECT_EQ(missing, nullptr);
   decltype(std::strlen)* found = libc.resolve("strlen");
@@ -29,12 +29,12 @@ TEST(OnDemandLibrary, MissingFunctionMakesItUnusable) {
 }
 
 TEST(OnDemandLibrary, MissingFileIsReportedOnce) {
-  const QString path = QStringLiteral("/nonexistent/libmarlo_missing.so");
+  const std::string path = "/nonexistent/libmarlo_missing.so";
   OnDemandLibrary missing(path);
   decltype(std::strlen)* fn = missing.resolve("strlen");
   EXPECT_EQ(fn, nullptr);
   EXPECT_FALSE(missing.usable());
-  EXPECT_NE(missing.error().find(path.toStdString()), std::string::npos) << missing.error();
+  EXPECT_NE(missing.error().find(path), std::string::npos) << missing.error();
 
   testing::internal::CaptureStderr();
   EXPECT_FALSE(missing.available("the feature is off"));
