@@ -1,7 +1,9 @@
 // Start-up of the counter program next to a bare Qt window, in the same run:
 // each program is started N times (alternating), reports when its first
 // window is shown (marlo: the login window, with MARLO_STARTUP_PROBE), and
-// its peak resident memory is taken from the kernel when it exits.
+// its peak resident memory is taken from the kernel when it exits. A third
+// row, the bare window with one line of text, shows how much of the gap is
+// the price of showing any text at all (font configuration, the CJK font).
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -29,7 +31,7 @@ long long NowNs() {
   return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
 
-Run Start(const char* program) {
+Run Start(const char* program, const char* option = nullptr) {
   Run run;
   int out[2];
   if (pipe(out) != 0) return run;
@@ -38,7 +40,7 @@ Run Start(const char* program) {
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, out[0]);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", 0, 0);
-  char* argv[] = {const_cast<char*>(program), nullptr};
+  char* argv[] = {const_cast<char*>(program), const_cast<char*>(option), nullptr};
   pid_t pid = 0;
   const long long started = NowNs();
   const int rc = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
@@ -92,21 +94,30 @@ int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   setenv("MARLO_STARTUP_PROBE", "1", 1);
-  std::vector<Run> marlo, bare;
-  Start(BARE_WINDOW);  // warm the page cache for both before measuring
+  std::vector<Run> marlo, bare, text;
+  Start(BARE_WINDOW, "--text");  // warm the page cache for all before measuring
   Start(MARLO_PROGRAM);
   for (int i = 0; i < runs; ++i) {
     bare.push_back(Start(BARE_WINDOW));
+    text.push_back(Start(BARE_WINDOW, "--text"));
     marlo.push_back(Start(MARLO_PROGRAM));
   }
   const Figures m = Summarise(marlo);
   const Figures b = Summarise(bare);
+  const Figures t = Summarise(text);
   std::printf("start-up to first window, %d runs each (QT_QPA_PLATFORM=%s)\n", runs, std::getenv("QT_QPA_PLATFORM"));
   std::printf("  %-12s %10s %10s %14s %8s\n", "program", "median ms", "min ms", "peak RSS MB", "failed");
-  std::printf("  %-12s %10.1f %10.1f %14.1f %8d\n", "bare window", b.medianMs, b.minMs, b.medianPeakMb, b.failed);
-  std::printf("  %-12s %10.1f %10.1f %14.1f %8d\n", "marlo login", m.medianMs, m.minMs, m.medianPeakMb, m.failed);
+  const auto row = [](const char* name, const Figures& f) {
+    std::printf("  %-12s %10.1f %10.1f %14.1f %8d\n", name, f.medianMs, f.minMs, f.medianPeakMb, f.failed);
+  };
+  row("bare window", b);
+  row("bare + text", t);
+  row("marlo login", m);
   if (b.medianMs > 0 && b.medianPeakMb > 0)
     std::printf("  ratio marlo / bare: time %.2fx, peak memory %.2fx (goal: within 2x)\n", m.medianMs / b.medianMs,
                 m.medianPeakMb / b.medianPeakMb);
+  if (t.medianMs > 0 && t.medianPeakMb > 0)
+    std::printf("  ratio marlo / bare + text: time %.2fx, peak memory %.2fx\n", m.medianMs / t.medianMs,
+                m.medianPeakMb / t.medianPeakMb);
   return 0;
 }
