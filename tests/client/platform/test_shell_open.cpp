@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
+#include <QNetworkInterface>
 
 #include <gtest/gtest.h>
 
@@ -40,13 +41,18 @@ TEST(StartProgram, RunsDetachedInItsOwnDirectoryWithArguments) {
   EXPECT_TRUE(test::WaitUntil([&] { return QFile::exists(QString::fromStdString(dir.file("ran.txt"))); }));
 }
 
-TEST(LocalIPv4List, HoldsDottedNonLoopbackAddressesOnly) {
-  for (const QString& text : LocalIPv4List()) {
-    QHostAddress address;
-    ASSERT_TRUE(address.setAddress(text)) << text.toStdString();
-    EXPECT_EQ(address.protocol(), QAbstractSocket::IPv4Protocol) << text.toStdString();
-    EXPECT_FALSE(address.isLoopback()) << text.toStdString();
+// The same addresses Qt's own interface list gives, in the same order.
+TEST(LocalIPv4List, HoldsTheUpNonLoopbackIPv4AddressesOfTheInterfaces) {
+  QStringList expected;
+  for (const QNetworkInterface& nic : QNetworkInterface::allInterfaces()) {
+    const auto flags = nic.flags();
+    if (!flags.testFlag(QNetworkInterface::IsUp) || flags.testFlag(QNetworkInterface::IsLoopBack)) continue;
+    for (const QNetworkAddressEntry& entry : nic.addressEntries()) {
+      const QHostAddress ip = entry.ip();
+      if (ip.protocol() == QAbstractSocket::IPv4Protocol && !ip.isLoopback()) expected << ip.toString();
+    }
   }
+  EXPECT_EQ(LocalIPv4List(), expected);
 }
 
 }  // namespace
