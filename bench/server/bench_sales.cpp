@@ -5,28 +5,20 @@
 // says what the server costs over the database work it cannot avoid.
 //
 // bench_topupd_sales [--sync normal] [Google Benchmark flags]
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <sqlite3.h>
-#include <stdlib.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "brevik/frame.h"
 #include "common/password_digest.h"
 #include "common/records.h"
 #include "server/db/open_database.h"
 #include "server/server.h"
+#include "topupd_bench.h"
 
 namespace {
 
@@ -44,55 +36,9 @@ std::string NextNumber() {
   return number;
 }
 
-// ---------------------------------------------------------------- a bare client
-
-class Client {
- public:
-  explicit Client(int port) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    const int on = 1;
-    ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    for (auto& b : id_) b = static_cast<uint8_t>(rand());
-  }
-  ~Client() { ::close(fd_); }
-
-  std::string Exchange(int32_t code, std::string_view body) {
-    std::vector<uint8_t> payload(4 + body.size());
-    std::memcpy(payload.data(), &code, 4);
-    std::memcpy(payload.data() + 4, body.data(), body.size());
-    const auto frame = BuildFrame(id_, payload);
-    if (::send(fd_, frame.data(), frame.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(frame.size())) {
-      return {};
-    }
-    std::vector<uint8_t> in;
-    uint8_t chunk[4096];
-    for (;;) {
-      const FrameParse p = ParseFrame(in);
-      if (p.status == FrameStatus::Complete) return std::string(p.payload.begin(), p.payload.end());
-      if (p.status == FrameStatus::Error) return {};
-      const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
-      if (n <= 0) return {};
-      in.insert(in.end(), chunk, chunk + n);
-    }
-  }
-
- private:
-  int fd_ = -1;
-  ClientId id_{};
-};
-
 void BM_TopupdSale(benchmark::State& state) {
-  Client client(g_server->MainPort());
-  LoginRequest login{};
-  login.one = 1;
-  SetRaw(login.userNo, "8001");
-  SetFixed(login.passwordDigest, PasswordDigest("8001", "123456", DigestKey::Login));
-  client.Exchange(150, AsBytes(login));
+  marlo::bench::FrameClient client(g_server->MainPort());
+  client.Exchange(150, AsBytes(marlo::bench::DemoLogin()));
   AddMoneyRequest sale{};
   sale.amount = 1000;
   sale.kind = 1;
@@ -114,12 +60,8 @@ void BM_TopupdSale(benchmark::State& state) {
 // The round trip alone (command 301 touches no database): what the frames,
 // the connection thread and the log line cost per request.
 void BM_TopupdRoundTrip(benchmark::State& state) {
-  Client client(g_server->MainPort());
-  LoginRequest login{};
-  login.one = 1;
-  SetRaw(login.userNo, "8001");
-  SetFixed(login.passwordDigest, PasswordDigest("8001", "123456", DigestKey::Login));
-  client.Exchange(150, AsBytes(login));
+  marlo::bench::FrameClient client(g_server->MainPort());
+  client.Exchange(150, AsBytes(marlo::bench::DemoLogin()));
   for (auto _ : state) {
     if (client.Exchange(301, {}).size() != 4) {
       state.SkipWithError("no reply");
@@ -230,31 +172,21 @@ BENCHMARK(BM_TopupdRoundTrip)->Threads(1)->Threads(8)->UseRealTime()->MinTime(2.
 BENCHMARK(BM_BareSqliteSale)->Threads(1)->Threads(8)->UseRealTime()->MinTime(2.0);
 
 // Prints the usual table, then the rates side by side with their ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public marlo::bench::FigureReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      const auto it = r.counters.find("items_per_second");
-      if (it != r.counters.end()) rates_[r.benchmark_name()] = it->second.value;
-    }
-  }
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("\nsync=%s\n", g_fullSync ? "full" : "normal");
     for (const char* threads : {"1", "8"}) {
       const std::string suffix = std::string("/min_time:2.000/real_time/threads:") + threads;
-      const double server = rates_["BM_TopupdSale" + suffix];
-      const double bare = rates_["BM_BareSqliteSale" + suffix];
-      const double trip = rates_["BM_TopupdRoundTrip" + suffix];
+      const double server = figure("BM_TopupdSale" + suffix, "items_per_second");
+      const double bare = figure("BM_BareSqliteSale" + suffix, "items_per_second");
+      const double trip = figure("BM_TopupdRoundTrip" + suffix, "items_per_second");
       std::printf("%s client(s): topupd %.0f sales/s, bare SQLite %.0f transactions/s, ratio %.2f "
                   "(round trip without database: %.0f/s)\n",
                   threads, server, bare, bare > 0 ? server / bare : 0.0, trip);
     }
   }
-
- private:
-  std::map<std::string, double> rates_;
 };
 
 }  // namespace
@@ -271,24 +203,13 @@ int main(int argc, char** argv) {
   int n = static_cast<int>(args.size());
   benchmark::Initialize(&n, args.data());
 
-  char pattern[] = "/tmp/topupd-bench-XXXXXX";
-  const std::string folder = mkdtemp(pattern);
-  // The server logs every request, as it does in service; into a file here.
-  if (std::freopen((folder + "/topupd.log").c_str(), "a", stderr) == nullptr) return 1;
-  Options options;
-  options.dbPath = folder + "/server.db";
-  options.bindAddress = "127.0.0.1";
-  options.mainPort = options.messagePort = options.updatePort = 0;
-  options.demo = true;
+  marlo::bench::RunFolder folder("topupd-bench");
+  if (!folder.ok()) return 1;
+  Options options = marlo::bench::DemoServerOptions(folder.file("server.db"));
   options.sameNumberMinutes = 0;
-  options.carrierDelayMs = 3600000;  // the carrier stays out of the measurement
   options.fullSync = g_fullSync;
-  std::string error;
-  auto server = Server::Start(options, &error);
-  if (!server) {
-    std::fprintf(stderr, "bench: %s\n", error.c_str());
-    return 1;
-  }
+  auto server = marlo::bench::StartServer(options);
+  if (!server) return 1;
   g_server = server.get();
   server->Db().Write([](Connection& c) {
     c.Exec("UPDATE tJMYH SET ZHJEFen = ZHJEFen + 1000000000 WHERE YYZH = '8001'");
@@ -297,8 +218,9 @@ int main(int argc, char** argv) {
 
   // The same schema and data, served by nobody, for the bare transactions.
   Options bare = options;
-  bare.dbPath = folder + "/bare.db";
+  bare.dbPath = folder.file("bare.db");
   {
+    std::string error;
     auto db = OpenDatabase(bare, &error);
     if (!db) {
       std::fprintf(stderr, "bench: %s\n", error.c_str());
@@ -315,7 +237,5 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   server.reset();
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
   return 0;
 }

@@ -8,31 +8,22 @@
 // whole process, server threads included) does not.
 //
 // bench_topupd_queries [Google Benchmark flags]
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <sqlite3.h>
-#include <stdlib.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
-#include <cstring>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "brevik/frame.h"
 #include "common/dataset.h"
-#include "common/password_digest.h"
 #include "common/records.h"
 #include "server/handlers/record_kinds.h"
 #include "server/server.h"
 #include "tessin/tessin.h"
+#include "topupd_bench.h"
 
 namespace {
 
@@ -64,58 +55,10 @@ void SetCpuPerPage(benchmark::State& state, double cpuStart) {
   state.counters["cpu_us/page"] = (ProcessCpuSeconds() - cpuStart) / pages * 1e6;
 }
 
-class Client {
- public:
-  explicit Client(int port) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    const int on = 1;
-    ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    for (auto& b : id_) b = static_cast<uint8_t>(rand());
-  }
-  ~Client() { ::close(fd_); }
-
-  std::string Exchange(int32_t code, std::string_view body) {
-    std::vector<uint8_t> payload(4 + body.size());
-    std::memcpy(payload.data(), &code, 4);
-    std::memcpy(payload.data() + 4, body.data(), body.size());
-    const auto frame = BuildFrame(id_, payload);
-    if (::send(fd_, frame.data(), frame.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(frame.size())) {
-      return {};
-    }
-    std::vector<uint8_t> in;
-    uint8_t chunk[65536];
-    for (;;) {
-      const FrameParse p = ParseFrame(in);
-      if (p.status == FrameStatus::Complete) return std::string(p.payload.begin(), p.payload.end());
-      if (p.status == FrameStatus::Error) return {};
-      const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
-      if (n <= 0) return {};
-      in.insert(in.end(), chunk, chunk + n);
-    }
-  }
-
- private:
-  int fd_ = -1;
-  ClientId id_{};
-};
-
-LoginRequest Login8001() {
-  LoginRequest login{};
-  login.one = 1;
-  SetRaw(login.userNo, "8001");
-  SetFixed(login.passwordDigest, PasswordDigest("8001", "123456", DigestKey::Login));
-  return login;
-}
-
 void BM_TopupdPage(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
-  Client client(g_servers[rows].server->MainPort());
-  client.Exchange(150, AsBytes(Login8001()));
+  marlo::bench::FrameClient client(g_servers[rows].server->MainPort());
+  client.Exchange(150, AsBytes(marlo::bench::DemoLogin()));
   int32_t page = 0;
   size_t bytes = 0;
   const double cpuStart = ProcessCpuSeconds();
@@ -144,7 +87,7 @@ void BM_LibraryPage(benchmark::State& state) {
   CloseAPI(true);
   InitAPI("127.0.0.1", s.server->MainPort(), 10, s.server->MessagePort());
   LoginReply reply{};
-  Login(Login8001(), &reply);
+  Login(marlo::bench::DemoLogin(), &reply);
   int32_t page = 0;
   const double cpuStart = ProcessCpuSeconds();
   for (auto _ : state) {
@@ -218,57 +161,36 @@ BENCHMARK(BM_LibraryPage)->Arg(20)->Arg(1000)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_SqlitePage)->Arg(20)->Arg(1000)->UseRealTime()->MinTime(2.0);
 
 // Prints the usual table, then the rates side by side with their ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public marlo::bench::FigureReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      const auto it = r.counters.find("items_per_second");
-      if (it != r.counters.end()) rates_[r.benchmark_name()] = it->second.value;
-      const auto cpu = r.counters.find("cpu_us/page");
-      if (cpu != r.counters.end()) cpu_[r.benchmark_name()] = cpu->second.value;
-    }
-  }
   void Finalize() override {
     ConsoleReporter::Finalize();
     for (const char* rows : {"20", "1000"}) {
       const std::string suffix = std::string("/") + rows + "/min_time:2.000/real_time";
-      const double served = rates_["BM_TopupdPage" + suffix];
-      const double library = rates_["BM_LibraryPage" + suffix];
-      const double alone = rates_["BM_SqlitePage" + suffix];
+      const double served = figure("BM_TopupdPage" + suffix, "items_per_second");
+      const double library = figure("BM_LibraryPage" + suffix, "items_per_second");
+      const double alone = figure("BM_SqlitePage" + suffix, "items_per_second");
       std::printf("%s-row page: topupd %.0f pages/s (through the library into a DataSet %.0f/s), "
                   "the SQLite query alone %.0f/s, ratio %.2f\n",
                   rows, served, library, alone, alone > 0 ? served / alone : 0.0);
-      const double servedCpu = cpu_["BM_TopupdPage" + suffix];
-      const double libraryCpu = cpu_["BM_LibraryPage" + suffix];
-      const double aloneCpu = cpu_["BM_SqlitePage" + suffix];
+      const double servedCpu = figure("BM_TopupdPage" + suffix, "cpu_us/page");
+      const double libraryCpu = figure("BM_LibraryPage" + suffix, "cpu_us/page");
+      const double aloneCpu = figure("BM_SqlitePage" + suffix, "cpu_us/page");
       std::printf("%s-row page, CPU per page: topupd %.0f us (library %.0f us), SQLite alone "
                   "%.0f us: %.0f pages/s and %.0f pages/s per core, ratio %.2f\n",
                   rows, servedCpu, libraryCpu, aloneCpu, servedCpu > 0 ? 1e6 / servedCpu : 0.0,
                   aloneCpu > 0 ? 1e6 / aloneCpu : 0.0, servedCpu > 0 ? aloneCpu / servedCpu : 0.0);
     }
   }
-
- private:
-  std::map<std::string, double> rates_;
-  std::map<std::string, double> cpu_;
 };
 
-bool StartServer(const std::string& folder, int pageSize) {
-  Options options;
-  options.dbPath = folder + "/pages" + std::to_string(pageSize) + ".db";
-  options.bindAddress = "127.0.0.1";
-  options.mainPort = options.messagePort = options.updatePort = 0;
-  options.demo = true;
-  options.carrierDelayMs = 3600000;
+bool StartPagesServer(const marlo::bench::RunFolder& folder, int pageSize) {
+  Options options =
+      marlo::bench::DemoServerOptions(folder.file("pages" + std::to_string(pageSize) + ".db"));
   options.pageSize = pageSize;
-  std::string error;
   Served s;
-  s.server = Server::Start(options, &error);
-  if (!s.server) {
-    std::fprintf(stderr, "bench: %s\n", error.c_str());
-    return false;
-  }
+  s.server = marlo::bench::StartServer(options);
+  if (!s.server) return false;
   s.dbPath = options.dbPath;
   s.account = s.server->Db().Write([](Connection& c) {
     const int64_t account = *c.QueryInt("SELECT MainID FROM tJMYH WHERE YYZH = '8001'");
@@ -289,11 +211,9 @@ bool StartServer(const std::string& folder, int pageSize) {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  char pattern[] = "/tmp/topupd-bench-queries-XXXXXX";
-  const std::string folder = mkdtemp(pattern);
-  // The servers log every request, as they do in service; into a file here.
-  if (std::freopen((folder + "/topupd.log").c_str(), "a", stderr) == nullptr) return 1;
-  if (!StartServer(folder, 20) || !StartServer(folder, 1000)) return 1;
+  marlo::bench::RunFolder folder("topupd-bench-queries");
+  if (!folder.ok()) return 1;
+  if (!StartPagesServer(folder, 20) || !StartPagesServer(folder, 1000)) return 1;
   // The bulk records only (the demo's own are of the last days).
   g_condition = " JFRQ >= '2024-01-01' and JFRQ < '2025-01-01' and tJMYH_MainID=" +
                 std::to_string(g_servers[20].account);
@@ -302,7 +222,5 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   g_servers.clear();
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
   return 0;
 }

@@ -1,10 +1,7 @@
 // AddMoney round trips through libtessin.so against a loopback echo server,
 // and the same bytes exchanged by a bare blocking socket loop in the same run:
 // the difference is what the library itself costs per sale.
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -16,6 +13,7 @@
 
 #include "brevik/frame.h"
 #include "echo_server.h"
+#include "loopback_socket.h"
 #include "tessin/tessin.h"
 
 namespace {
@@ -60,28 +58,10 @@ class LibraryLoop {
   AddMoneyReply reply_{};
 };
 
-bool ReadAll(int fd, uint8_t* out, size_t n) {
-  while (n > 0) {
-    const ssize_t got = ::recv(fd, out, n, 0);
-    if (got <= 0) return false;
-    out += got;
-    n -= static_cast<size_t>(got);
-  }
-  return true;
-}
-
 // The same bytes over a plain blocking socket: one send, one read of the reply.
 class BareLoop {
  public:
-  explicit BareLoop(int port) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    const int one = 1;
-    ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    ok_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  explicit BareLoop(int port) : fd_(marlo::testsupport::ConnectToLoopback(port)) {
     // The very bytes the library sends: command code 0 and the filled record.
     std::vector<uint8_t> payload(4 + sizeof(AddMoneyRequest), 0);
     const AddMoneyRequest request = Sale();
@@ -89,16 +69,18 @@ class BareLoop {
     frame_ = Frame(payload);
     reply_.resize(ReplyFrame().size());
   }
-  ~BareLoop() { ::close(fd_); }
-  bool ok() const { return ok_; }
+  ~BareLoop() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool ok() const { return fd_ >= 0; }
   bool operator()() {
     return ::send(fd_, frame_.data(), frame_.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(frame_.size()) &&
-           ReadAll(fd_, reply_.data(), reply_.size()) && reply_[marlo::kFrameHeaderSize + 220] == 7;
+           marlo::testsupport::ReadAll(fd_, reply_.data(), reply_.size()) &&
+           reply_[marlo::kFrameHeaderSize + 220] == 7;
   }
 
  private:
   int fd_ = -1;
-  bool ok_ = false;
   std::vector<uint8_t> frame_;
   std::vector<uint8_t> reply_;
 };

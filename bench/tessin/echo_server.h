@@ -2,32 +2,23 @@
 // as it can: the other end of both loops the benchmark compares.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
-#include <mutex>
-#include <thread>
 #include <vector>
+
+#include "loopback_listener.h"
 
 namespace marlo::bench {
 
 class EchoServer {
  public:
   explicit EchoServer(std::vector<uint8_t> replyFrame);
-  ~EchoServer();
-  int port() const { return port_; }
+  int port() const { return listener_.port(); }
 
  private:
-  void acceptLoop();
   void serve(int fd);
 
   std::vector<uint8_t> reply_;
-  int listenFd_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stopping_{false};
-  std::mutex mutex_;
-  std::vector<int> fds_;
-  std::vector<std::thread> threads_;
-  std::thread acceptor_;
+  testsupport::LoopbackListener listener_;  // last: its threads use reply_
 };
 
 }  // namespace marlo::bench

@@ -3,16 +3,15 @@
 // broken answers a real network produces.
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "brevik/client_id.h"
+#include "loopback_listener.h"
 
 namespace marlo::test {
 
@@ -49,31 +48,25 @@ class ScriptedServer {
   ScriptedServer(const ScriptedServer&) = delete;
   ScriptedServer& operator=(const ScriptedServer&) = delete;
 
-  int port() const { return port_; }
+  int port() const { return listener_.port(); }
   void setHandler(Handler handler);
   std::vector<Request> requests() const;
   // Requests with this command, in arrival order.
   std::vector<Request> requests(int32_t command) const;
-  int connections() const { return accepted_.load(); }
+  int connections() const { return listener_.accepted(); }
   // Waits (bounded) until n connections have been accepted.
   bool waitForConnections(int n, std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
   // Waits (bounded) until n requests have arrived.
   bool waitForRequests(size_t n, std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
 
  private:
-  void acceptLoop();
   void serve(int fd, int connection);
 
-  int listenFd_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stopping_{false};
-  std::atomic<int> accepted_{0};
   mutable std::mutex mutex_;
   Handler handler_;
   std::vector<Request> requests_;
-  std::vector<int> fds_;
-  std::vector<std::thread> threads_;
-  std::thread acceptor_;
+  // Last, so that its serving threads are gone before the members they use.
+  testsupport::LoopbackListener listener_;
 };
 
 }  // namespace marlo::test

@@ -1,7 +1,5 @@
 #include "raw_client.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -10,33 +8,18 @@
 #include <random>
 
 #include "brevik/frame.h"
+#include "loopback_socket.h"
 
 namespace marlo::test {
 
-RawClient::RawClient(int port) {
-  fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(static_cast<uint16_t>(port));
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    ::close(fd_);
-    fd_ = -1;
-  }
-}
+RawClient::RawClient(int port) : fd_(testsupport::ConnectToLoopback(port)) {}
 
 RawClient::~RawClient() {
   if (fd_ >= 0) ::close(fd_);
 }
 
 bool RawClient::sendBytes(const std::vector<uint8_t>& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
+  return testsupport::WriteAll(fd_, bytes.data(), bytes.size());
 }
 
 bool RawClient::sendRequest(const ClientId& client, int32_t code, const std::string& body) {

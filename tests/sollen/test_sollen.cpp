@@ -2,65 +2,39 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "brevik/frame.h"
+#include "loopback_listener.h"
+#include "loopback_socket.h"
 
 namespace marlo {
 namespace {
 
-// One connection on a loopback port: reads a frame, answers with what the
-// script returns for its payload (raw bytes, so broken frames can be sent).
+// A loopback server that reads a frame on each connection and answers with
+// what the script returns for its payload (raw bytes, so broken frames can be
+// sent), then closes the connection.
 class OneShotServer {
  public:
   using Script = std::function<std::vector<uint8_t>(const std::vector<uint8_t>& payload)>;
-  explicit OneShotServer(Script script) {
-    listen_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    listen(listen_, 1);
-    socklen_t len = sizeof a;
-    getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
-    thread_ = std::thread([this, script] {
-      const int fd = accept(listen_, nullptr, nullptr);
-      if (fd < 0) return;
-      std::vector<uint8_t> buf;
-      uint8_t chunk[4096];
-      FrameParse p;
-      while ((p = ParseFrame(buf)).status == FrameStatus::Incomplete) {
-        const ssize_t n = read(fd, chunk, sizeof chunk);
-        if (n <= 0) break;
-        buf.insert(buf.end(), chunk, chunk + n);
-      }
-      if (p.status == FrameStatus::Complete) {
-        const auto reply = script({p.payload.begin(), p.payload.end()});
-        if (!reply.empty()) (void)!write(fd, reply.data(), reply.size());
-      }
-      close(fd);
-    });
-  }
-  ~OneShotServer() {
-    shutdown(listen_, SHUT_RDWR);
-    thread_.join();
-    close(listen_);
-  }
-  int port() const { return port_; }
+  explicit OneShotServer(Script script)
+      : script_(std::move(script)), listener_([this](int fd, int) { serve(fd); }) {}
+  int port() const { return listener_.port(); }
 
  private:
-  int listen_ = -1;
-  int port_ = 0;
-  std::thread thread_;
+  void serve(int fd) {
+    std::vector<uint8_t> frame;
+    if (!testsupport::ReadFrameBytes(fd, frame)) return;
+    const FrameParse p = ParseFrame(frame);
+    if (p.status != FrameStatus::Complete) return;
+    const auto reply = script_({p.payload.begin(), p.payload.end()});
+    testsupport::WriteAll(fd, reply.data(), reply.size());
+  }
+
+  Script script_;
+  testsupport::LoopbackListener listener_;  // last: its threads use script_
 };
 
 struct Notes {

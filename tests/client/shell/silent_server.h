@@ -2,9 +2,9 @@
 // a request sent to it waits for its reply until the read time-out.
 #pragma once
 
-#include <atomic>
-#include <thread>
-#include <vector>
+#include <optional>
+
+#include "loopback_listener.h"
 
 namespace marlo::test {
 
@@ -20,11 +20,8 @@ class SilentServer {
   void close();
 
  private:
-  int listener_ = -1;
+  std::optional<testsupport::LoopbackListener> listener_;  // no serve function: silence
   int port_ = 0;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-  std::vector<int> accepted_;
 };
 
 }  // namespace marlo::test

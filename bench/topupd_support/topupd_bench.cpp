@@ -1,0 +1,97 @@
+#include "topupd_bench.h"
+
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "brevik/frame.h"
+#include "common/password_digest.h"
+#include "loopback_socket.h"
+
+namespace marlo::bench {
+
+RunFolder::RunFolder(const std::string& prefix) {
+  std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) return;
+  path_ = pattern;
+  ok_ = std::freopen(file("topupd.log").c_str(), "a", stderr) != nullptr;
+}
+
+RunFolder::~RunFolder() {
+  if (path_.empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+topupd::Options DemoServerOptions(const std::string& dbPath) {
+  topupd::Options options;
+  options.dbPath = dbPath;
+  options.bindAddress = "127.0.0.1";
+  options.mainPort = options.messagePort = options.updatePort = 0;
+  options.demo = true;
+  options.carrierDelayMs = 3600000;
+  return options;
+}
+
+std::unique_ptr<topupd::Server> StartServer(const topupd::Options& options) {
+  std::string error;
+  auto server = topupd::Server::Start(options, &error);
+  if (!server) std::fprintf(stderr, "bench: %s\n", error.c_str());
+  return server;
+}
+
+LoginRequest DemoLogin() {
+  LoginRequest login{};
+  login.one = 1;
+  SetRaw(login.userNo, "8001");
+  SetFixed(login.passwordDigest, PasswordDigest("8001", "123456", DigestKey::Login));
+  return login;
+}
+
+FrameClient::FrameClient(int port) : fd_(testsupport::ConnectToLoopback(port)) {
+  for (auto& b : id_) b = static_cast<uint8_t>(rand());
+}
+
+FrameClient::~FrameClient() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::string FrameClient::Exchange(int32_t code, std::string_view body) {
+  std::vector<uint8_t> payload(4 + body.size());
+  std::memcpy(payload.data(), &code, 4);
+  std::memcpy(payload.data() + 4, body.data(), body.size());
+  const auto frame = BuildFrame(id_, payload);
+  if (::send(fd_, frame.data(), frame.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(frame.size())) {
+    return {};
+  }
+  in_.clear();
+  uint8_t chunk[65536];
+  for (;;) {
+    const FrameParse p = ParseFrame(in_);
+    if (p.status == FrameStatus::Complete) return std::string(p.payload.begin(), p.payload.end());
+    if (p.status == FrameStatus::Error) return {};
+    const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
+    if (n <= 0) return {};
+    in_.insert(in_.end(), chunk, chunk + n);
+  }
+}
+
+void FigureReporter::ReportRuns(const std::vector<Run>& runs) {
+  ConsoleReporter::ReportRuns(runs);
+  for (const Run& r : runs) {
+    for (const auto& [name, counter] : r.counters) figures_[r.benchmark_name()][name] = counter.value;
+  }
+}
+
+double FigureReporter::figure(const std::string& benchmark, const std::string& counter) const {
+  const auto run = figures_.find(benchmark);
+  if (run == figures_.end()) return 0;
+  const auto it = run->second.find(counter);
+  return it == run->second.end() ? 0 : it->second;
+}
+
+}  // namespace marlo::bench
