@@ -2,6 +2,7 @@
 // texts, currency arithmetic and the order sort and filter compare by.
 #include "common/dataset_values.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -16,14 +17,53 @@ std::optional<std::int64_t> parseInt(std::string_view t) {
   return v;
 }
 
+bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+std::uint64_t digitOf(char c) { return static_cast<std::uint64_t>(c - '0'); }
+
+constexpr double kExactPowersOf10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The common case, a decimal without exponent ("-12.25", "3", ".5") of at
+// most 15 digits, without the general algorithm: its digits and the power of
+// ten are exact doubles, so one division rounds the quotient once, to the
+// same double from_chars gives. False (out untouched) for any other text.
+bool readShortDecimal(std::string_view t, double& out) {
+  const char* p = t.data();
+  const char* const end = p + t.size();
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  std::uint64_t digits = 0;  // wraps on long texts, which are then refused by count
+  std::size_t count = 0, decimals = 0;
+  bool point = false;
+  for (; p != end; ++p) {
+    if (isDigit(*p)) {
+      digits = digits * 10 + digitOf(*p);
+      ++count;
+      decimals += point ? 1 : 0;
+    } else if (*p == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (count == 0 || count > 15) return false;
+  const double v = static_cast<double>(digits) / kExactPowersOf10[decimals];
+  out = negative ? -v : v;
+  return true;
+}
+
 std::optional<double> parseDouble(std::string_view t) {
   double v = 0;
+  if (readShortDecimal(t, v)) return v;
   const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
   if (ec != std::errc{} || end != t.data() + t.size() || t.empty() || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 
 std::optional<bool> parseBool(std::string_view t) {
+  // The forms ADO and SaveRecordsetXml write come first.
+  if (t == "True") return true;
+  if (t == "False") return false;
   if (EqualsNoCase(t, "true") || t == "1" || t == "-1") return true;
   if (EqualsNoCase(t, "false") || t == "0") return false;
   return std::nullopt;
@@ -77,30 +117,33 @@ std::optional<Currency> Currency::fromDouble(double value) {
 
 bool Currency::read(std::string_view text, Currency& out) {
   // Exact decimal first, so that "0.1" is 1000 units and not a rounded double.
-  std::size_t i = 0;
-  const bool negative = !text.empty() && text[0] == '-';
-  if (negative) ++i;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  const char* const wholeBegin = p;
   std::uint64_t whole = 0;
-  std::size_t digits = 0;
-  bool exact = true;
   constexpr std::uint64_t kMaxWhole = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) / kScale + 1;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
-    whole = whole * 10 + static_cast<std::uint64_t>(text[i] - '0');
+  for (; p != end && isDigit(*p); ++p) {
+    whole = whole * 10 + digitOf(*p);
     if (whole > kMaxWhole) return false;
   }
+  const auto wholeDigits = static_cast<std::size_t>(p - wholeBegin);
+  // Four decimals are kept, the fifth rounds half away from zero.
   std::uint64_t frac = 0;
   std::size_t fracDigits = 0;
   bool roundUp = false;
-  if (i < text.size() && text[i] == '.') {
-    for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++fracDigits) {
-      if (fracDigits < 4)
-        frac = frac * 10 + static_cast<std::uint64_t>(text[i] - '0');
-      else if (fracDigits == 4)
-        roundUp = text[i] >= '5';
-    }
+  if (p != end && *p == '.') {
+    const char* const fracBegin = ++p;
+    while (p != end && isDigit(*p)) ++p;
+    fracDigits = static_cast<std::size_t>(p - fracBegin);
+    constexpr std::uint64_t kPadding[] = {10'000, 1'000, 100, 10, 1};
+    const std::size_t kept = std::min<std::size_t>(fracDigits, 4);
+    for (std::size_t k = 0; k < kept; ++k) frac = frac * 10 + digitOf(fracBegin[k]);
+    frac *= kPadding[kept];
+    roundUp = fracDigits > 4 && fracBegin[4] >= '5';
   }
-  if (i != text.size() || digits + fracDigits == 0) exact = false;
-  if (!exact) {
+  if (p != end || wholeDigits + fracDigits == 0) {
     // "1E+3" and the like: go through a double, still refusing garbage.
     const auto d = parseDouble(text);
     if (!d) return false;
@@ -109,7 +152,6 @@ bool Currency::read(std::string_view text, Currency& out) {
     out = *c;
     return true;
   }
-  for (std::size_t k = fracDigits; k < 4; ++k) frac *= 10;
   const std::uint64_t magnitude = whole * static_cast<std::uint64_t>(kScale) + frac + (roundUp ? 1 : 0);
   constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
   if (magnitude > kMax + (negative ? 1 : 0)) return false;
@@ -154,7 +196,7 @@ bool ParseValueInto(std::string_view text, FieldType to, Value& cell) {
       return false;
     case FieldType::Text:
       // Built in the cell itself: short texts then cost one copy of their bytes.
-      cell.emplace<std::string>().assign(text);
+      cell.emplace<std::string>(text);
       return true;
     case FieldType::DateTime:
       if (DateTime d; DateTime::read(text, DateTime::Form::Plain, d)) return cell.emplace<DateTime>(d), true;

@@ -1,5 +1,6 @@
 #include "common/recordset_xml_rows.h"
 
+#include <cstring>
 #include <unordered_map>
 
 #include "common/recordset_xml.h"
@@ -18,12 +19,10 @@ bool parseCell(FieldType type, std::string_view text, Value& out) {
   return true;
 }
 
-// pugixml names are NUL-terminated: compare without measuring them first.
-bool sameName(std::string_view expected, const char* name) {
-  for (const char c : expected)
-    if (*name++ != c) return false;
-  return *name == '\0';
-}
+// pugixml names are NUL-terminated, and so are ours (they come from attribute
+// values, which hold no NUL): the C library's strcmp compares them a vector at
+// a time, without measuring either first.
+bool sameName(const std::string& expected, const char* name) { return std::strcmp(expected.c_str(), name) == 0; }
 
 // Turns z:row elements into cells. Rows normally carry their attributes in
 // column order, so the next column is tried before the name table.

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -340,7 +343,8 @@ TEST(Currency, ParsesExactlyAndPrintsShortest) {
   const std::pair<const char*, std::int64_t> good[] = {
       {"0", 0},          {"12.5", 125000},         {"-50", -500000},        {"0.0001", 1},
       {"0.1", 1000},     {"1.23456", 12346},       {"-0.00005", -1},        {".5", 5000},
-      {"1E3", 10000000}, {"922337203685477.5807", INT64_MAX},
+      {"1E3", 10000000}, {"922337203685477.5807", INT64_MAX}, {"5.", 50000},            {"-.00015", -2},
+      {"0.99995", 10000}, {"-922337203685477.5808", INT64_MIN},
   };
   for (const auto& [text, units] : good) {
     SCOPED_TRACE(text);
@@ -354,6 +358,37 @@ TEST(Currency, ParsesExactlyAndPrintsShortest) {
   EXPECT_EQ(Currency{INT64_MIN}.toString(), "-922337203685477.5808");
   for (const char* bad : {"", "-", ".", "abc", "1.2.3", "12a", "922337203685477.5808", "1e300", "nan"})
     EXPECT_FALSE(Currency::parse(bad).has_value()) << bad;
+}
+
+// Short plain decimals take a shortcut past from_chars; it must give the very
+// same double, including the last bit, and refuse what from_chars refuses.
+TEST(Values, FloatTextsReadAsFromCharsReadsThem) {
+  std::vector<std::string> texts = {"0", "-0", "0.1", "0.3", "-12.25", ".5", "3.", "007.50", "123456789012345",
+                                    "0.000000000000001", "9007199254740993", "1234567890123456", "2.2250738585072014e-308",
+                                    "1e5", "-1.5E-3", "4.9406564584124654e-324"};
+  std::uint64_t state = 42;
+  const auto next = [&state] { return state = state * 6364136223846793005u + 1442695040888963407u; };
+  for (int i = 0; i < 20000; ++i) {
+    std::string t = next() % 2 ? "-" : "";
+    const std::size_t digits = 1 + next() % 17;
+    const std::size_t point = next() % (digits + 2);
+    for (std::size_t d = 0; d < digits; ++d) {
+      if (d == point) t += '.';
+      t += static_cast<char>('0' + next() % 10);
+    }
+    texts.push_back(t);
+  }
+  for (const std::string& t : texts) {
+    double expected = 0;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), expected);
+    ASSERT_TRUE(r.ec == std::errc{} && r.ptr == t.data() + t.size()) << t;
+    const auto v = ParseValue(t, FieldType::Float);
+    ASSERT_TRUE(v.has_value()) << t;
+    const double got = std::get<double>(*v);
+    EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << t << " read as " << got << ", not " << expected;
+  }
+  for (const char* bad : {"", "-", ".", "-.", "1..2", "1.2.3", "--1", "+1", " 1", "1 ", "1,5", "0x10", "inf", "nan", "1e999"})
+    EXPECT_FALSE(ParseValue(bad, FieldType::Float).has_value()) << bad;
 }
 
 TEST(Values, ConvertBetweenColumnTypes) {
