@@ -1,44 +1,19 @@
-// A fresh demo topupd per test, the library connected to it, the database
-// open beside it, and small helpers for recordsets and condition texts.
+// A fresh demo topupd per test with the library connected to it, and small
+// helpers for recordsets and condition texts.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <iostream>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/dataset.h"
 #include "common/gbk.h"
-#include "tessin_client.h"
-#include "test_db.h"
-#include "topupd_process.h"
+#include "topupd_fixture.h"
 
 namespace marlo::test {
 
-class ServerTest : public ::testing::Test {
+class ServerTest : public TopupdTest {
  protected:
-  void start(std::vector<std::string> options = {}) {
-    server_ = std::make_unique<TopupdProcess>(std::move(options));
-    ASSERT_TRUE(server_->running());
-    db_ = std::make_unique<TestDb>(server_->dbPath());
-    ASSERT_TRUE(Connect(*server_));
-  }
-  void TearDown() override {
-    CloseAPI(true);
-    db_.reset();
-    if (HasFailure() && server_) std::cerr << "topupd log:\n" << server_->log();
-    if (server_) {
-      EXPECT_EQ(server_->terminate(), 0);
-    }
-  }
-
   void logIn(const std::string& user) { ASSERT_EQ(LogIn(user).result, 0) << user; }
-  int32_t id(const std::string& user) {
-    return static_cast<int32_t>(
-        db_->integer("SELECT MainID FROM tJMYH WHERE YYZH = '" + user + "'"));
-  }
   std::string idText(const std::string& user) { return std::to_string(id(user)); }
 
   // What a hostile text could change or reveal by changing: the schema, the
@@ -51,9 +26,6 @@ class ServerTest : public ::testing::Test {
         "(SELECT count(*) FROM tKJSLRecord) || '|' || (SELECT count(*) FROM tLEDGG) || '|' || "
         "(SELECT count(*) FROM tBank) || '|' || (SELECT count(*) FROM tYYS)");
   }
-
-  std::unique_ptr<TopupdProcess> server_;
-  std::unique_ptr<TestDb> db_;
 };
 
 // Texts go to the library as GBK, as the windows send them.

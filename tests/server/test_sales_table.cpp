@@ -6,13 +6,10 @@
 
 #include <chrono>
 #include <functional>
-#include <iostream>
 #include <optional>
 #include <thread>
 
-#include "tessin_client.h"
-#include "test_db.h"
-#include "topupd_process.h"
+#include "topupd_fixture.h"
 
 namespace marlo::test {
 namespace {
@@ -101,27 +98,10 @@ AddMoneyRequest Deposit(const std::string& card, const std::string& pin) {
   return r;
 }
 
-class SalesTable : public ::testing::Test {
+class SalesTable : public TopupdTest {
  protected:
-  void SetUp() override {
-    server_ = std::make_unique<TopupdProcess>(
-        std::vector<std::string>{"--carrier-delay-ms", "100", "--same-number-minutes", "10"});
-    ASSERT_TRUE(server_->running());
-    db_ = std::make_unique<TestDb>(server_->dbPath());
-    ASSERT_TRUE(Connect(*server_));
-  }
-  void TearDown() override {
-    CloseAPI(true);
-    db_.reset();
-    if (HasFailure() && server_) std::cerr << "topupd log:\n" << server_->log();
-    if (server_) {
-      EXPECT_EQ(server_->terminate(), 0) << "topupd did not stop cleanly";
-    }
-  }
+  void SetUp() override { start({"--carrier-delay-ms", "100", "--same-number-minutes", "10"}); }
 
-  int32_t id(const std::string& user) {
-    return static_cast<int32_t>(db_->integer("SELECT MainID FROM tJMYH WHERE YYZH = '" + user + "'"));
-  }
   int64_t ledgerRows() {
     return db_->integer("SELECT (SELECT count(*) FROM tJFRecord) + (SELECT count(*) FROM tCZRecord)");
   }
@@ -135,9 +115,6 @@ class SalesTable : public ::testing::Test {
     }
     return db_->integer(sql);
   }
-
-  std::unique_ptr<TopupdProcess> server_;
-  std::unique_ptr<TestDb> db_;
 };
 
 TEST_F(SalesTable, EveryCommandAndSituation) {

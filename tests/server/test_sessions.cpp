@@ -2,40 +2,15 @@
 // the real client library.
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <regex>
 
 #include "common/password_digest.h"
-#include "tessin_client.h"
-#include "test_db.h"
-#include "topupd_process.h"
+#include "topupd_fixture.h"
 
 namespace marlo::test {
 namespace {
 
-class Sessions : public ::testing::Test {
- protected:
-  void start(std::vector<std::string> options = {}) {
-    server_ = std::make_unique<TopupdProcess>(std::move(options));
-    ASSERT_TRUE(server_->running());
-    db_ = std::make_unique<TestDb>(server_->dbPath());
-    ASSERT_TRUE(Connect(*server_));
-  }
-  void TearDown() override {
-    CloseAPI(true);
-    db_.reset();
-    if (HasFailure() && server_) std::cerr << "topupd log:\n" << server_->log();
-    if (server_) {
-      EXPECT_EQ(server_->terminate(), 0);
-    }
-  }
-  int32_t id(const std::string& user) {
-    return static_cast<int32_t>(db_->integer("SELECT MainID FROM tJMYH WHERE YYZH = '" + user + "'"));
-  }
-
-  std::unique_ptr<TopupdProcess> server_;
-  std::unique_ptr<TestDb> db_;
-};
+using Sessions = TopupdTest;
 
 TEST_F(Sessions, LoginResultsComeFromTheAccountsSituation) {
   start();
