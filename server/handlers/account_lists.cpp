@@ -12,11 +12,7 @@ namespace marlo::topupd {
 
 namespace {
 
-constexpr FieldType kInt = FieldType::Integer;
-constexpr FieldType kMoney = FieldType::Currency;
-constexpr FieldType kText = FieldType::Text;
-constexpr FieldType kTime = FieldType::DateTime;
-constexpr FieldType kFlag = FieldType::Boolean;
+using namespace column_types;
 
 const ListSpec& StatementList() {
   static const ListSpec list{
@@ -34,7 +30,7 @@ const ListSpec& SubDistributorList() {
       "tJMYH", "ParMainID = ?1",
       {{"YYZH", kText, 20},      {"XM", kText, 20},        {"LXDH", kText, 20},
        {"ZHJE", kMoney},         {"CXNum", kInt},          {"EndDateTime", kTime},
-       {"Discount", FieldType::Float}, {"DZ", kText, 50},  {"MainID", kInt},
+       {"Discount", kReal},      {"DZ", kText, 50},        {"MainID", kInt},
        {"PW", kText, 20},        {"IsActive", kFlag},      {"IsNeedCheckCli", kFlag},
        {"CliSnStr", kText, 40},  {"IdentNo", kText, 50},   {"FRDB", kText, 30},
        {"GSZCH", kText, 60},     {"DPLX", kText, 30},      {"WDWEB", kText, 50},
@@ -54,12 +50,7 @@ Reply HandleAccountList(Services& s, const Request& rq) {
   if (id != rq.accountId) {
     return RefusedRecordset(GuardRefused("account " + std::to_string(id) + " is not the caller's"));
   }
-  try {
-    return RecordsetReply(
-        s.db.Read([&](Connection& c) { return ListRecordset(c, List(), rq.accountId); }));
-  } catch (const GuardRefused& e) {
-    return RefusedRecordset(e);
-  }
+  return HandleList<List>(s, rq);
 }
 
 }  // namespace

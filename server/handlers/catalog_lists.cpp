@@ -2,15 +2,7 @@
 
 namespace marlo::topupd {
 
-namespace {
-
-constexpr FieldType kInt = FieldType::Integer;
-constexpr FieldType kMoney = FieldType::Currency;
-constexpr FieldType kText = FieldType::Text;
-constexpr FieldType kFlag = FieldType::Boolean;
-constexpr FieldType kReal = FieldType::Float;
-
-}  // namespace
+using namespace column_types;
 
 const ListSpec& CarrierList() {
   static const ListSpec list{

@@ -6,26 +6,12 @@
 
 namespace marlo::topupd {
 
-namespace {
-
-template <const ListSpec& (*List)()>
-Reply HandleCatalog(Services& s, const Request& rq) {
-  try {
-    return RecordsetReply(
-        s.db.Read([&](Connection& c) { return ListRecordset(c, List(), rq.accountId); }));
-  } catch (const GuardRefused& e) {
-    return RefusedRecordset(e);
-  }
-}
-
-}  // namespace
-
 void RegisterCatalogHandlers(DispatchTable& table) {
-  table.Add(151, {HandleCatalog<CarrierList>, ReplyForm::Recordset, kAnyBodySize, false});
-  table.Add(162, {HandleCatalog<PaymentItemList>, ReplyForm::Recordset, kAnyBodySize, false});
-  table.Add(171, {HandleCatalog<CardTypeList>, ReplyForm::Recordset, kAnyBodySize, false});
-  table.Add(174, {HandleCatalog<CityList>, ReplyForm::Recordset, kAnyBodySize, false});
-  table.Add(175, {HandleCatalog<PlanList>, ReplyForm::Recordset, kAnyBodySize, false});
+  table.Add(151, {HandleList<CarrierList>, ReplyForm::Recordset, kAnyBodySize, false});
+  table.Add(162, {HandleList<PaymentItemList>, ReplyForm::Recordset, kAnyBodySize, false});
+  table.Add(171, {HandleList<CardTypeList>, ReplyForm::Recordset, kAnyBodySize, false});
+  table.Add(174, {HandleList<CityList>, ReplyForm::Recordset, kAnyBodySize, false});
+  table.Add(175, {HandleList<PlanList>, ReplyForm::Recordset, kAnyBodySize, false});
 }
 
 }  // namespace marlo::topupd

@@ -4,11 +4,7 @@ namespace marlo::topupd {
 
 namespace {
 
-constexpr FieldType kInt = FieldType::Integer;
-constexpr FieldType kMoney = FieldType::Currency;
-constexpr FieldType kText = FieldType::Text;
-constexpr FieldType kTime = FieldType::DateTime;
-constexpr FieldType kReal = FieldType::Float;
+using namespace column_types;
 
 // An agent sees its own records and those of its sub-distributors; the
 // windows' "下 线" filter picks the latter by ParMainID.

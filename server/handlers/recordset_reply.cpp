@@ -175,4 +175,12 @@ Reply RefusedRecordset(const std::exception& why) {
   return r;
 }
 
+Reply ListReply(Services& s, const ListSpec& list, int64_t accountId) {
+  try {
+    return RecordsetReply(s.db.Read([&](Connection& c) { return ListRecordset(c, list, accountId); }));
+  } catch (const GuardRefused& e) {
+    return RefusedRecordset(e);
+  }
+}
+
 }  // namespace marlo::topupd

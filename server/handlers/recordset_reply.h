@@ -15,6 +15,16 @@
 
 namespace marlo::topupd {
 
+// Short names of the column types, for the lists' tables of columns.
+namespace column_types {
+inline constexpr FieldType kInt = FieldType::Integer;
+inline constexpr FieldType kMoney = FieldType::Currency;
+inline constexpr FieldType kText = FieldType::Text;
+inline constexpr FieldType kTime = FieldType::DateTime;
+inline constexpr FieldType kFlag = FieldType::Boolean;
+inline constexpr FieldType kReal = FieldType::Float;
+}  // namespace column_types
+
 struct ColumnSpec {
   const char* name;
   FieldType type;
@@ -56,5 +66,15 @@ Recordset ListRecordset(Connection& c, const ListSpec& list, int64_t accountId);
 Reply RecordsetReply(Recordset recordset, std::string note = {});
 // A refused client text: the empty reply of a recordset command, the reason in the log.
 Reply RefusedRecordset(const std::exception& why);
+
+// The whole list for the account as the reply; a list the guard refuses
+// gives the empty reply.
+Reply ListReply(Services& s, const ListSpec& list, int64_t accountId);
+
+// A command answered with one list for the caller, whatever its body.
+template <const ListSpec& (*List)()>
+Reply HandleList(Services& s, const Request& rq) {
+  return ListReply(s, List(), rq.accountId);
+}
 
 }  // namespace marlo::topupd
