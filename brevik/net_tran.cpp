@@ -1,33 +1,12 @@
 #include "brevik/net_tran.h"
 
-#include <atomic>
-
 #include "brevik/frame.h"
 
 namespace marlo {
 namespace {
 
-class NetTran final : public INetTran {
+class NetTran final : public ComObject<INetTran, kINetTranId> {
  public:
-  int32_t QueryInterface(const InterfaceId& iid, void** out) override {
-    if (out == nullptr) return kNullPointer;
-    if (iid != kIUnknownId && iid != kINetTranId) {
-      *out = nullptr;
-      return kNoInterface;
-    }
-    AddRef();
-    *out = static_cast<INetTran*>(this);
-    return kInterfaceOk;
-  }
-
-  uint32_t AddRef() override { return refs_.fetch_add(1, std::memory_order_relaxed) + 1; }
-
-  uint32_t Release() override {
-    const uint32_t left = refs_.fetch_sub(1, std::memory_order_acq_rel) - 1;
-    if (left == 0) delete this;
-    return left;
-  }
-
   bool SendStream(MemoryStream& request, TcpClient& connection) override {
     if (request.Size() > kMaxFramePayload) {
       connection.SetLastError("request of " + std::to_string(request.Size()) + " bytes is over the frame limit");
@@ -58,8 +37,7 @@ class NetTran final : public INetTran {
   void Reserved() override {}
 
  private:
-  ~NetTran() = default;
-  std::atomic<uint32_t> refs_{1};
+  ~NetTran() override = default;
 };
 
 }  // namespace

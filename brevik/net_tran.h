@@ -3,25 +3,17 @@
 // then the transport's own three, in this slot order.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
+#include "brevik/com_object.h"
 #include "brevik/memory_stream.h"
 #include "brevik/tcp_client.h"
 
 namespace marlo {
 
-using InterfaceId = std::array<uint8_t, 16>;
-
-// The base interface's well-known id {00000000-0000-0000-C000-000000000046}.
-inline constexpr InterfaceId kIUnknownId = {0, 0, 0, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46};
 // {4B1E7A52-9C3D-4F60-8A1B-2D5E6F708192}
 inline constexpr InterfaceId kINetTranId = {0x52, 0x7A, 0x1E, 0x4B, 0x3D, 0x9C, 0x60, 0x4F,
                                             0x8A, 0x1B, 0x2D, 0x5E, 0x6F, 0x70, 0x81, 0x92};
-
-inline constexpr int32_t kInterfaceOk = 0;
-inline constexpr int32_t kNoInterface = static_cast<int32_t>(0x80004002u);
-inline constexpr int32_t kNullPointer = static_cast<int32_t>(0x80004003u);
 
 class INetTran {
  public:

@@ -1,32 +1,14 @@
 #include "sollen/up_down_net_tran.h"
 
-#include <atomic>
 #include <mutex>
 #include <string>
 
 namespace marlo {
 namespace {
 
-class UpDownNetTran final : public IUpDownNetTran {
+class UpDownNetTran final : public ComObject<IUpDownNetTran, kIUpDownNetTranId> {
  public:
   UpDownNetTran() { GetNetTran(&net_, 0, "127.0.0.1", 1234, 1); }
-
-  int32_t QueryInterface(const InterfaceId& iid, void** out) override {
-    if (!out) return kNullPointer;
-    if (iid == kIUnknownId || iid == kIUpDownNetTranId) {
-      AddRef();
-      *out = this;
-      return kInterfaceOk;
-    }
-    *out = nullptr;
-    return kNoInterface;
-  }
-  uint32_t AddRef() override { return ++refs_; }
-  uint32_t Release() override {
-    const uint32_t left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
 
   bool SendStream(MemoryStream& request, TcpClient& connection) override {
     return net_ && net_->SendStream(request, connection);
@@ -45,7 +27,7 @@ class UpDownNetTran final : public IUpDownNetTran {
   }
 
  private:
-  ~UpDownNetTran() {
+  ~UpDownNetTran() override {
     if (net_) net_->Release();
   }
 
@@ -56,7 +38,6 @@ class UpDownNetTran final : public IUpDownNetTran {
   }
 
   INetTran* net_ = nullptr;
-  std::atomic<uint32_t> refs_{1};
   std::mutex handlerMutex_;
   UpDownNotify handler_ = nullptr;
   void* context_ = nullptr;

@@ -46,19 +46,9 @@ TEST_F(SessionState, DialectFollowsLoginAndRegistrationBytes) {
 }
 
 // A transport that fails sends on request and otherwise passes through.
-class FlakyTransport final : public INetTran {
+class FlakyTransport final : public ComObject<INetTran, kINetTranId> {
  public:
   explicit FlakyTransport(TransportRef real) : real_(std::move(real)) {}
-  int32_t QueryInterface(const InterfaceId&, void** out) override {
-    *out = nullptr;
-    return kNoInterface;
-  }
-  uint32_t AddRef() override { return ++refs_; }
-  uint32_t Release() override {
-    const uint32_t left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
   bool SendStream(MemoryStream& request, TcpClient& connection) override {
     if (failSends.exchange(false)) return false;
     return real_->SendStream(request, connection);
@@ -71,9 +61,8 @@ class FlakyTransport final : public INetTran {
   std::atomic<bool> failSends{false};
 
  private:
-  ~FlakyTransport() = default;
+  ~FlakyTransport() override = default;
   TransportRef real_;
-  std::atomic<uint32_t> refs_{1};
 };
 
 TEST_F(SessionState, SendFailureDropsTheConnectionAndTheNextCallReconnects) {
