@@ -3,13 +3,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QPagedPaintDevice>
 
 #include "client/core/state/program_dir.h"
 #include "client/platform/message_boxes.h"
+#include "client/platform/print/printer.h"
 
 namespace marlo::receipt {
 namespace {
@@ -24,16 +22,6 @@ QString NewPdfPath(const QDir& folder) {
   return folder.absoluteFilePath(name);
 }
 
-void SetPage(QPrinter& printer, const ReceiptTemplate& receipt) {
-  // Report units are 1/96 inch; the page size wants points (1/72 inch).
-  const QSizeF points = receipt.page * (72.0 / 96.0);
-  printer.setPageLayout(QPageLayout(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch),
-                                    QPageLayout::Portrait, QMarginsF()));
-  printer.setFullPage(true);
-  printer.setCopyCount(1);
-  printer.setFromTo(1, 1);
-}
-
 }  // namespace
 
 QString ReceiptTemplatePath() { return QDir(ProgramDir()).filePath(QStringLiteral("Report/PayMoney.rpt")); }
@@ -46,9 +34,14 @@ PrintOutcome PrintReport(const ReceiptReport& report, const QString& pdfFolder) 
     outcome.error = report.error().isEmpty() ? QStringLiteral("没有载入单据模板") : report.error();
     return outcome;
   }
-  const QPrinterInfo target = QPrinterInfo::defaultPrinter();
-  const bool toPdf = QPrinterInfo::availablePrinters().isEmpty() || target.isNull();
-  QPrinter printer(QPrinter::HighResolution);
+  const print::PrinterModule* printers = print::LoadPrinterModule(&outcome.error);
+  if (!printers) return outcome;
+  // Report units are 1/96 inch; the page size wants points (1/72 inch).
+  print::PrinterRequest request;
+  request.printerName = printers->defaultPrinter();
+  request.pagePoints = report.design().page * (72.0 / 96.0);
+  request.docName = QFileInfo(report.path()).completeBaseName();
+  const bool toPdf = request.printerName.isEmpty();
   if (toPdf) {
     const QDir folder(pdfFolder);
     if (!folder.mkpath(QStringLiteral("."))) {
@@ -56,16 +49,12 @@ PrintOutcome PrintReport(const ReceiptReport& report, const QString& pdfFolder) 
       return outcome;
     }
     outcome.pdfFile = NewPdfPath(folder);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(outcome.pdfFile);
-  } else {
-    printer.setPrinterName(target.printerName());
+    request.pdfFile = outcome.pdfFile;
   }
-  printer.setDocName(QFileInfo(report.path()).completeBaseName());
-  SetPage(printer, report.design());
-  if (!report.render(printer)) {
+  const print::Printer printer = printers->open(request);
+  if (!report.render(*printer)) {
     outcome.error = toPdf ? QStringLiteral("无法写入文件 %1").arg(outcome.pdfFile)
-                          : QStringLiteral("无法在打印机 %1 上打印").arg(target.printerName());
+                          : QStringLiteral("无法在打印机 %1 上打印").arg(request.printerName);
     outcome.pdfFile.clear();
     return outcome;
   }

@@ -1,11 +1,11 @@
 #include <QDir>
 #include <QFile>
-#include <QPrinterInfo>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 #include "../core/temp_dir.h"
+#include "client/platform/print/printer.h"
 #include "client/platform/receipt/receipt_offsets.h"
 #include "client/platform/receipt/receipt_print.h"
 #include "receipt_fixture.h"
@@ -14,8 +14,14 @@
 namespace marlo::receipt {
 namespace {
 
+// True when receipts go to a printer here rather than into a PDF file.
+bool PrinterSetUp() {
+  const print::PrinterModule* printers = print::LoadPrinterModule(nullptr);
+  return printers && !printers->defaultPrinter().isEmpty();
+}
+
 TEST(PrintReceipt, WithoutAPrinterWritesAPdfAndSaysWhere) {
-  if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is set up here";
+  if (PrinterSetUp()) GTEST_SKIP() << "a printer is set up here";
   test::TempDir dir;
   const QString folder = QString::fromStdString(dir.file("Receipts"));  // made on first use
   test::ScriptedBoxesScope boxes;
@@ -71,7 +77,7 @@ TEST(PrintReceipt, MissingTemplateIsReportedAndNothingPrinted) {
 }
 
 TEST(PrintReceipt, UnwritableFolderIsAnErrorNotACrash) {
-  if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is set up here";
+  if (PrinterSetUp()) GTEST_SKIP() << "a printer is set up here";
   test::TempDir dir;
   dir.write("Receipts", "a file where the folder should be");
   test::ScriptedBoxesScope boxes;
