@@ -31,40 +31,34 @@ struct Row {
   std::function<void()> prepare = {};           // requests that make the situation
 };
 
-Sent Money(AddMoneyRequest r, int32_t code) {
+// The library call's result code and the reply it filled.
+template <typename Call>
+Sent Sending(Call call) {
   Sent s;
-  s.rc = AddMoney(r, &s.reply, code, false);
+  s.rc = call(&s.reply);
   return s;
+}
+
+Sent Money(AddMoneyRequest r, int32_t code) {
+  return Sending([&](AddMoneyReply* out) { return AddMoney(r, out, code, false); });
 }
 Sent Mqf(AddMoneyRequest r, int32_t code) {
-  Sent s;
-  s.rc = AddMQF(r, &s.reply, code);
-  return s;
+  return Sending([&](AddMoneyReply* out) { return AddMQF(r, out, code); });
 }
 Sent Card(AddMoneyRequest r) {
-  Sent s;
-  s.rc = AddPhoneMoneyCard(r, &s.reply);
-  return s;
+  return Sending([&](AddMoneyReply* out) { return AddPhoneMoneyCard(r, out); });
 }
 Sent NumberCard(AddPhoneNumRequest r) {
-  Sent s;
-  s.rc = AddPhoneNum(r, &s.reply);
-  return s;
+  return Sending([&](AddMoneyReply* out) { return AddPhoneNum(r, out); });
 }
 Sent Reverse(FXMoneyRequest r) {
-  Sent s;
-  s.rc = FXMoney(r, &s.reply, 1);
-  return s;
+  return Sending([&](AddMoneyReply* out) { return FXMoney(r, out, 1); });
 }
 Sent AddSub(AddFXSRequest r) {
-  Sent s;
-  s.rc = AddFXS(r, &s.reply);
-  return s;
+  return Sending([&](AddMoneyReply* out) { return AddFXS(r, out); });
 }
 Sent UpdateSub(AddFXSRequest r) {
-  Sent s;
-  s.rc = UpdateFXS(r, &s.reply);
-  return s;
+  return Sending([&](AddMoneyReply* out) { return UpdateFXS(r, out); });
 }
 Sent SubMoney(int32_t subId, const std::string& yyzh, int32_t fen) {
   FXSAddMoneyRequest r{};
@@ -72,24 +66,18 @@ Sent SubMoney(int32_t subId, const std::string& yyzh, int32_t fen) {
   r.amount = fen;
   SetRaw(r.yyzh, yyzh);
   SetText(r.note, "周转");
-  Sent s;
-  s.rc = FXSAddMoney(r, &s.reply);
-  return s;
+  return Sending([&](AddMoneyReply* out) { return FXSAddMoney(r, out); });
 }
 Sent Message(const std::string& content) {
   AddLeaveMesRequest r{};
   SetText(r.title, "留言");
   SetText(r.content, content);
-  Sent s;
-  s.rc = AddLeaveMes(r, &s.reply);
-  return s;
+  return Sending([&](AddMoneyReply* out) { return AddLeaveMes(r, out); });
 }
 Sent CarrierOf(const std::string& number) {
   AddMoneyRequest r{};
   SetRaw(r.target, number);
-  Sent s;
-  s.rc = GetYYSID(r, &s.reply);
-  return s;
+  return Sending([&](AddMoneyReply* out) { return GetYYSID(r, out); });
 }
 AddMoneyRequest Deposit(const std::string& card, const std::string& pin) {
   AddMoneyRequest r{};
