@@ -1,42 +1,29 @@
 // A TCP server on 127.0.0.1 with a system-chosen port, for transport tests.
 // Every accepted connection is served by the handler on its own thread; the
-// handler's socket is blocking and is closed when the handler returns.
+// handler's socket is blocking and is shut down when the handler returns.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <span>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "brevik/frame.h"
+#include "loopback_listener.h"
 
 namespace marlo::test {
 
 class LoopbackServer {
  public:
-  explicit LoopbackServer(std::function<void(int fd)> handler);
-  ~LoopbackServer();
-  LoopbackServer(const LoopbackServer&) = delete;
-  LoopbackServer& operator=(const LoopbackServer&) = delete;
+  explicit LoopbackServer(std::function<void(int fd)> handler)
+      : listener_([handler = std::move(handler)](int fd, int) { handler(fd); }) {}
 
-  int Port() const { return port_; }
-  int Accepted() const { return accepted_; }
+  int Port() const { return listener_.port(); }
+  int Accepted() const { return listener_.accepted(); }
 
  private:
-  void AcceptLoop();
-
-  std::function<void(int)> handler_;
-  int listenFd_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stop_{false};
-  std::atomic<int> accepted_{0};
-  std::mutex mutex_;
-  std::vector<std::thread> handlers_;
-  std::thread acceptor_;
+  testsupport::LoopbackListener listener_;
 };
 
 // Helpers for handlers.

@@ -23,19 +23,28 @@ sockaddr_in LoopbackAddress(int port) {
 
 }  // namespace
 
-int ListenOnLoopback(int backlog, int* port) {
+int BindToLoopback(int* port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
   const int one = 1;
   ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
   sockaddr_in addr = LoopbackAddress(0);
   socklen_t len = sizeof addr;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(fd, backlog) != 0 ||
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 ||
       ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
     ::close(fd);
     return -1;
   }
   *port = ntohs(addr.sin_port);
+  return fd;
+}
+
+int ListenOnLoopback(int backlog, int* port) {
+  const int fd = BindToLoopback(port);
+  if (fd >= 0 && ::listen(fd, backlog) != 0) {
+    ::close(fd);
+    return -1;
+  }
   return fd;
 }
 

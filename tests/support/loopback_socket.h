@@ -9,8 +9,11 @@
 
 namespace marlo::testsupport {
 
-// A TCP socket listening on 127.0.0.1 on a port the system picks, which goes
-// into *port; -1 when the system refuses.
+// A TCP socket bound to 127.0.0.1 on a port the system picks, which goes into
+// *port, and not listening: a connection to it is refused. -1 when the system
+// refuses.
+int BindToLoopback(int* port);
+// The same, listening.
 int ListenOnLoopback(int backlog, int* port);
 
 // A blocking TCP connection to 127.0.0.1:port, small writes sent at once (no
