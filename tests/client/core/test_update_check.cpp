@@ -2,13 +2,11 @@
 // server to reach.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include "client/core/update/update_from_web.h"
 #include "event_loop.h"
+#include "loopback_socket.h"
 #include "notes.h"
 #include "temp_dir.h"
 
@@ -22,15 +20,10 @@ using test::WaitUntil;
 
 // A loopback port nothing listens on.
 int ClosedPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  close(fd);
-  return ntohs(a.sin_port);
+  int port = 0;
+  const int fd = testsupport::BindToLoopback(&port);
+  if (fd >= 0) close(fd);
+  return port;
 }
 
 UpdateNotes RunCheck(const TempDir& dir, QObject* window, int port) {
