@@ -45,9 +45,10 @@ TEST(Records, ShortReplyLeavesTheRestOfTheRecord) {
   sent.status = 3;
   sent.balance = 12345;
   EXPECT_EQ(CopyInto(reply, AsBytes(sent).substr(0, 13)), 13u);
-  EXPECT_EQ(reply.status, 3);
-  EXPECT_EQ(reply.balance, 12345);
-  EXPECT_EQ(reply.recordId, 77);
+  // Packed fields are compared as copies: a reference to them may be misaligned.
+  EXPECT_EQ(+reply.status, 3);
+  EXPECT_EQ(+reply.balance, 12345);
+  EXPECT_EQ(+reply.recordId, 77);
   std::string longer(500, '\x01');
   EXPECT_EQ(CopyInto(reply, longer), sizeof(AddMoneyReply));
 }
