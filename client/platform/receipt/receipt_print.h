@@ -22,7 +22,9 @@ struct PrintOutcome {
   QString error;         // why nothing was printed
 };
 
-// Prints a loaded report without asking anything.
+// Prints a loaded report without asking anything. The printer comes from the
+// printing module beside the program; without it nothing is printed and the
+// error names the module.
 PrintOutcome PrintReport(const ReceiptReport& report, const QString& pdfFolder = ReceiptPdfFolder());
 
 // What a window does to print its receipt: loads the template, prints, and
