@@ -69,17 +69,18 @@ TEST(QuickTopUpRequest, FieldsAtTheirOffsets) {
   f.payDigest = "0123456789abcdef";
   const AddMoneyRequest r = BuildQuickTopUpRequest(state, f);
   EXPECT_EQ(state.SaleSeq, 42);
-  EXPECT_EQ(r.saleSeq, 42);
-  EXPECT_EQ(r.itemId, 0);
-  EXPECT_EQ(r.accountId, 17);
+  // Packed fields compared as copies: a reference to them may be misaligned.
+  EXPECT_EQ(+r.saleSeq, 42);
+  EXPECT_EQ(+r.itemId, 0);
+  EXPECT_EQ(+r.accountId, 17);
   EXPECT_EQ(GetText(r.target), "13912345678");
-  EXPECT_EQ(r.amount, 5000);
-  EXPECT_EQ(r.attempt, 0);
+  EXPECT_EQ(+r.amount, 5000);
+  EXPECT_EQ(+r.attempt, 0);
   EXPECT_EQ(GetText(r.detail1), "");
   EXPECT_EQ(GetText(r.detail2), "江苏,常州");
   EXPECT_EQ(GetText(r.detail3), "全球通");
-  EXPECT_EQ(r.kind, 1);
-  EXPECT_EQ(r.subKind, 5);
+  EXPECT_EQ(+r.kind, 1);
+  EXPECT_EQ(+r.subKind, 5);
   EXPECT_EQ(GetRaw(r.payDigest), "0123456789abcdef");
 }
 

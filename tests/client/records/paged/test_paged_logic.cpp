@@ -187,11 +187,12 @@ TEST(PaymentActions, ReversalRequestAndMessages) {
   DataSet d;
   PaymentRow(d, -30.5, -30.5);
   const FXMoneyRequest r = ReversalRequest(d);
-  EXPECT_EQ(r.carrierId, 2);
-  EXPECT_EQ(r.accountId, 41);
+  // Packed fields compared as copies: a reference to them may be misaligned.
+  EXPECT_EQ(+r.carrierId, 2);
+  EXPECT_EQ(+r.accountId, 41);
   EXPECT_EQ(GetText(r.phone), "13912345678");
-  EXPECT_EQ(r.amount, 3050);
-  EXPECT_EQ(r.recordId, 1234);
+  EXPECT_EQ(+r.amount, 3050);
+  EXPECT_EQ(+r.recordId, 1234);
 
   EXPECT_TRUE(IsReversible(0, 1));
   EXPECT_TRUE(IsReversible(0, 5));
