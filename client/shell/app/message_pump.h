@@ -8,4 +8,8 @@ namespace marlo {
 void InstallMessagePump();
 void RemoveMessagePump();
 
+// True while the window thread runs events from inside a library call that
+// waits on the server: whatever the call belongs to must not be torn down.
+bool WaitingInLibrary();
+
 }  // namespace marlo

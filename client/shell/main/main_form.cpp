@@ -21,6 +21,7 @@
 #include "client/platform/message_boxes.h"
 #include "client/platform/shell_open.h"
 #include "client/shell/app/banner.h"
+#include "client/shell/app/message_pump.h"
 #include "client/shell/main/bulletin_pages.h"
 #include "client/shell/main/main_actions.h"
 #include "client/shell/main/window_registry.h"
@@ -294,8 +295,10 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  // A sale waiting on the server finishes first.
-  if (inServerCall_ || !ui::AskYesNo(QStringLiteral("是否要退出？"), true, QStringLiteral("提示"), this)) {
+  // A sale waiting on the server finishes first, and so does any call a
+  // child window is waiting in: closing now would free the window, and the
+  // library's connections, under the call.
+  if (inServerCall_ || WaitingInLibrary() || !ui::AskYesNo(QStringLiteral("是否要退出？"), true, QStringLiteral("提示"), this)) {
     event->ignore();
     return;
   }

@@ -196,14 +196,20 @@ TEST(PagedWindows, ClosingIsRefusedWhileTheCountIsUnderWay) {
 
   bool closeSeenDisabled = false;
   bool closedDuringCount = true;
+  bool mainClosedDuringCount = true;
   QTimer::singleShot(50, w, [&] {
     closeSeenDisabled = !PagedSetup::in<QToolButton>(w, "tbtnClose")->isEnabled();
     closedDuringCount = w->close();
+    // Nor does the main window go, even when the operator would say yes.
+    s.boxes->yes = [](const QString&) { return true; };
+    mainClosedDuringCount = s.form->close();
   });
   PagedSetup::query(w);
   ASSERT_FALSE(window.isNull());
   EXPECT_TRUE(closeSeenDisabled);
   EXPECT_FALSE(closedDuringCount);
+  EXPECT_FALSE(mainClosedDuringCount);
+  EXPECT_TRUE(s.form->isVisible());
   EXPECT_EQ(s.boxes->texts(), QStringList{"查询失败，请检查网络连接！"});
   EXPECT_EQ(PagedSetup::label(w, "labRecordJE"), "总记录数： 0, 金额合计：0");
   EXPECT_EQ(PagedSetup::label(w, "labPage"), kNoPages);
