@@ -2,17 +2,14 @@
 #include "common/recordset_xml.h"
 
 #include <charconv>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <unordered_set>
 #include <vector>
 
 #include "common/dataset.h"
 #include "common/recordset_xml_errors.h"
 #include "common/recordset_xml_types.h"
+#include "common/replace_file.h"
 
 namespace marlo {
 namespace {
@@ -191,23 +188,8 @@ std::string SaveRecordsetXml(const DataSet& source) {
 bool SaveRecordsetXmlFile(const DataSet& source, const std::string& path, std::string* error) {
   try {
     const std::string text = SaveRecordsetXml(source);
-    const std::string temp = path + ".tmp";
-    {
-      std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-      if (!out) return fail(error, "cannot write " + temp + ": " + std::strerror(errno));
-      out.write(text.data(), static_cast<std::streamsize>(text.size()));
-      out.flush();
-      if (!out) {
-        std::remove(temp.c_str());
-        return fail(error, "cannot write " + temp);
-      }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-      std::remove(temp.c_str());
-      return fail(error, "cannot replace " + path + ": " + ec.message());
-    }
+    std::string why;
+    if (!ReplaceFile(path, text, &why)) return fail(error, "cannot write " + why);
     return true;
   } catch (...) {
     return fail(error, "cannot write " + path);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "client/platform/xls/compound_file.h"
-#include "client/platform/xls/replace_file.h"
+#include "common/replace_file.h"
 #include "client/platform/xls/shared_strings.h"
 #include "client/platform/xls/sheet_substream.h"
 #include "client/platform/xls/utf16.h"

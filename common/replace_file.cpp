@@ -1,4 +1,4 @@
-#include "client/platform/xls/replace_file.h"
+#include "common/replace_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <random>
 
-namespace marlo::xls {
+namespace marlo {
 namespace {
 
 bool Fail(std::string* error, const std::string& path, int err) {
@@ -63,4 +63,4 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* e
   return Fail(error, path, err);
 }
 
-}  // namespace marlo::xls
+}  // namespace marlo

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-namespace marlo::xls {
+namespace marlo {
 
 // Writes `bytes` to a new file beside `path` and renames it over `path`.
 // False with *error ("<path>: <reason>") when any step fails; the temporary
 // file is then removed and whatever was at `path` is untouched.
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* error);
 
-}  // namespace marlo::xls
+}  // namespace marlo
