@@ -1,5 +1,6 @@
 #include "client/core/settings/ini_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include "common/gbk.h"
+#include "common/replace_file.h"
 #include "common/text.h"
 
 namespace marlo {
@@ -178,29 +180,83 @@ int IniFile::readInteger(std::string_view section, std::string_view key, int fal
 
 bool IniFile::writeString(std::string_view section, std::string_view key, std::string_view value,
                           std::string* error) {
-  if (!ValidName(section, true)) return SetError(error, "unusable section name \"" + std::string(section) + "\"");
-  if (!ValidName(key, false)) return SetError(error, "unusable key name \"" + std::string(key) + "\"");
-  if (value.find_first_of("\r\n") != std::string_view::npos)
-    return SetError(error, "a value cannot hold a line break");
-  std::string why;
-  const auto gSection = ToGbk(section, &why);
-  const auto gKey = gSection ? ToGbk(key, &why) : std::nullopt;
-  const auto gValue = gKey ? ToGbk(value, &why) : std::nullopt;
-  if (!gValue) return SetError(error, "not writable in GBK: " + why);
+  const std::optional<std::string> line = entryLine(section, key, value, error);
+  if (!line) return false;
 
   reload();
   if (const Entry* e = findEntry(section, key)) {
     // Keep the file's own spelling of the key.
     const std::string& raw = lines_[e->line];
     const std::string oldKey = Trim(raw.substr(0, raw.find('=')));
-    lines_[e->line] = oldKey + "=" + *gValue;
-  } else if (const Section* s = findSection(section)) {
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(s->lastLine + 1), *gKey + "=" + *gValue);
+    lines_[e->line] = oldKey + line->substr(line->find('='));
   } else {
-    if (!lines_.empty() && !Trim(lines_.back()).empty()) lines_.emplace_back();
-    lines_.push_back("[" + *gSection + "]");
-    lines_.push_back(*gKey + "=" + *gValue);
+    insertLines(section, {*line});
   }
+  if (!save(error)) {
+    reload();
+    return false;
+  }
+  parse();
+  return true;
+}
+
+std::optional<std::string> IniFile::entryLine(std::string_view section, std::string_view key,
+                                             std::string_view value, std::string* error) {
+  if (!ValidName(section, true)) {
+    SetError(error, "unusable section name \"" + std::string(section) + "\"");
+    return std::nullopt;
+  }
+  if (!ValidName(key, false)) {
+    SetError(error, "unusable key name \"" + std::string(key) + "\"");
+    return std::nullopt;
+  }
+  if (value.find_first_of("\r\n") != std::string_view::npos) {
+    SetError(error, "a value cannot hold a line break");
+    return std::nullopt;
+  }
+  std::string why;
+  const auto gSection = ToGbk(section, &why);
+  const auto gKey = gSection ? ToGbk(key, &why) : std::nullopt;
+  const auto gValue = gKey ? ToGbk(value, &why) : std::nullopt;
+  if (!gValue) {
+    SetError(error, "not writable in GBK: " + why);
+    return std::nullopt;
+  }
+  return *gKey + "=" + *gValue;
+}
+
+// New lines go at the end of the section's first appearance, or into a new
+// section at the end of the file.
+void IniFile::insertLines(std::string_view section, const std::vector<std::string>& lines) {
+  if (const Section* s = findSection(section)) {
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(s->lastLine + 1), lines.begin(), lines.end());
+    return;
+  }
+  if (!lines_.empty() && !Trim(lines_.back()).empty()) lines_.emplace_back();
+  lines_.push_back("[" + *ToGbk(section) + "]");
+  lines_.insert(lines_.end(), lines.begin(), lines.end());
+}
+
+bool IniFile::replaceSection(std::string_view section,
+                             const std::vector<std::pair<std::string, std::string>>& entries, std::string* error) {
+  std::vector<std::string> lines;
+  for (const auto& [key, value] : entries) {
+    std::optional<std::string> line = entryLine(section, key, value, error);
+    if (!line) return false;
+    lines.push_back(std::move(*line));
+  }
+  if (entries.empty() && !ValidName(section, true))
+    return SetError(error, "unusable section name \"" + std::string(section) + "\"");
+  reload();
+  // Every key line of every appearance of the section, last first.
+  std::vector<size_t> old;
+  for (const Section& s : sections_)
+    if (IniNamesEqual(s.name, section))
+      for (const Entry& e : s.entries) old.push_back(e.line);
+  std::sort(old.rbegin(), old.rend());
+  for (const size_t at : old) lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(at));
+  parse();
+  if (!lines.empty()) insertLines(section, lines);
   if (!save(error)) {
     reload();
     return false;
@@ -233,23 +289,7 @@ bool IniFile::save(std::string* error) {
     return SetError(error, path_ + ": " + std::strerror(errno));
   std::string text;
   for (const std::string& line : lines_) text += line + eol_;
-  const std::string tmp = path_ + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return SetError(error, tmp + ": " + std::strerror(errno));
-    out << text;
-    out.flush();
-    if (!out) {
-      std::remove(tmp.c_str());
-      return SetError(error, tmp + ": write failed");
-    }
-  }
-  if (std::rename(tmp.c_str(), path_.c_str()) != 0) {
-    const std::string why = std::strerror(errno);
-    std::remove(tmp.c_str());
-    return SetError(error, path_ + ": " + why);
-  }
-  return true;
+  return ReplaceFile(path_, text, error);
 }
 
 }  // namespace marlo

@@ -11,8 +11,10 @@
 // nothing.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace marlo {
@@ -44,6 +46,11 @@ class IniFile {
   bool writeInteger(std::string_view section, std::string_view key, int value,
                     std::string* error = nullptr);
   bool eraseKey(std::string_view section, std::string_view key, std::string* error = nullptr);
+  // Erases every key of the section and writes these in their place, in one
+  // rewrite of the file; the same checks as writeString, all before anything
+  // is written.
+  bool replaceSection(std::string_view section, const std::vector<std::pair<std::string, std::string>>& entries,
+                      std::string* error = nullptr);
 
  private:
   struct Entry {
@@ -59,6 +66,10 @@ class IniFile {
   };
 
   void parse();
+  // The key=value line in GBK, or nothing with *error set.
+  static std::optional<std::string> entryLine(std::string_view section, std::string_view key,
+                                              std::string_view value, std::string* error);
+  void insertLines(std::string_view section, const std::vector<std::string>& lines);
   const Section* findSection(std::string_view name) const;
   const Entry* findEntry(std::string_view section, std::string_view key) const;
   bool save(std::string* error);

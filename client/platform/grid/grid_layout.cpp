@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "client/core/settings/ini_file.h"
 #include "client/platform/grid/data_grid_impl.h"
@@ -47,21 +48,19 @@ SavedColumn parseSaved(const std::string& value, int columnCount) {
 }  // namespace
 
 bool TDataGrid::saveLayout(const QString& iniPath, const QString& section) const {
-  IniFile ini(pathOf(iniPath));
-  const std::string name = section.toStdString();
-  std::string error;
-  for (const std::string& key : ini.keys(name))
-    if (!ini.eraseKey(name, key, &error)) return false;
   const QHeaderView* titles = horizontalHeader();
+  std::vector<std::pair<std::string, std::string>> entries;
   for (int i = 0; i < columnCount(); ++i) {
     const auto at = static_cast<std::size_t>(i);
     const bool shown = !isColumnHidden(i);
     const int width = shown ? titles->sectionSize(i) : d->widths[at];
     const QString value = QString::asprintf("%d,%d,%d,%d,%d,%d,%d,%d,%d", titles->visualIndex(i), width,
                                             d->markers[at], shown ? 1 : 0, 0, kDropDownRows, 0, 0, 0);
-    if (!ini.writeString(name, keyOf(*this, columns()[at]), value.toStdString(), &error)) return false;
+    entries.emplace_back(keyOf(*this, columns()[at]), value.toStdString());
   }
-  return true;
+  // The section is erased and written again in one go.
+  IniFile ini(pathOf(iniPath));
+  return ini.replaceSection(section.toStdString(), entries);
 }
 
 bool TDataGrid::restoreLayout(const QString& iniPath, const QString& section, GridLayoutParts parts) {

@@ -125,6 +125,26 @@ TEST(IniFile, NewFileUsesWindowsLineEndsAndOtherWritersAreKept) {
   EXPECT_EQ(dir.read("n.ini"), "[ServerSet]\r\nB=2\r\n");
 }
 
+TEST(IniFile, ReplacingASectionWritesItsKeysOnceAndKeepsTheRest) {
+  TempDir dir;
+  dir.write("s.ini", "[Grid]\nold.A=1\n; note\nold.B=2\n\n[Other]\nKeep=1\n[grid]\nold.C=3\n");
+  IniFile ini(dir.file("s.ini"));
+  ASSERT_TRUE(ini.replaceSection("GRID", {{"g.X", "0,64"}, {"g.Y", "1,80"}}));
+  EXPECT_EQ(dir.read("s.ini"), "[Grid]\n; note\ng.X=0,64\ng.Y=1,80\n\n[Other]\nKeep=1\n[grid]\n");
+  EXPECT_EQ(ini.keys("Grid"), (std::vector<std::string>{"g.X", "g.Y"}));
+
+  // One bad entry and nothing is written, not even the erasing.
+  std::string error;
+  EXPECT_FALSE(ini.replaceSection("Grid", {{"g.X", "1"}, {"g=Z", "2"}}, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(ini.readString("Grid", "g.Y"), "1,80");
+
+  // A new file gets the section with Windows line ends.
+  IniFile fresh(dir.file("new.ini"));
+  ASSERT_TRUE(fresh.replaceSection("GETJFRECORD", {{"dbgJFRecord.AddTelNum", "0,100,0,1,0,7,0,0,0"}}));
+  EXPECT_EQ(dir.read("new.ini"), "[GETJFRECORD]\r\ndbgJFRecord.AddTelNum=0,100,0,1,0,7,0,0,0\r\n");
+}
+
 TEST(IniFile, RefusedWritesChangeNothing) {
   TempDir dir;
   dir.write("r.ini", "[S]\nA=1\n");
