@@ -14,7 +14,7 @@ namespace marlo {
 class BusyScope {
  public:
   // Sets *busy and disables the widgets until the scope ends.
-  BusyScope(bool& busy, std::initializer_list<QWidget*> disabled) : busy_(busy) {
+  explicit BusyScope(bool& busy, std::initializer_list<QWidget*> disabled = {}) : busy_(busy) {
     busy_ = true;
     for (QWidget* w : disabled) {
       w->setEnabled(false);

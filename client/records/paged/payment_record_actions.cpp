@@ -80,9 +80,11 @@ class PaymentRecordActions final : public QObject {
     pnlFX_->raise();
     pnlFX_->show();
     pnlFX_->repaint();
-    form_.setRequestRunning(true);
-    const int rc = FXMoney(request, &reply, 1);
-    form_.setRequestRunning(false);
+    int rc = 0;
+    {
+      const BusyScope busy = form_.requestScope();
+      rc = FXMoney(request, &reply, 1);
+    }
     pnlFX_->hide();
     ui::InfoBox(ReversalMessage(rc, reply), QStringLiteral("系统提示"), &form_);
   }

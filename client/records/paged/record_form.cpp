@@ -211,9 +211,10 @@ void TRecordForm::fillSubDistributors() {
   // A list of its own: the data module's scratch query may be in use by
   // another window while this request waits.
   DataSet list;
-  setRequestRunning(true);
-  GetFXSRecord(&list);
-  setRequestRunning(false);
+  {
+    const BusyScope request = requestScope();
+    GetFXSRecord(&list);
+  }
   if (!list.active() || list.isEmpty()) return;
   for (int row = 0; row < list.recordCount(); ++row) {
     list.moveTo(row);

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "client/platform/grid/data_grid.h"
+#include "client/records/busy_scope.h"
 #include "client/records/paged/record_condition.h"
 #include "client/records/paged/record_member.h"
 #include "client/records/paged/record_paging.h"
@@ -56,7 +57,8 @@ class TRecordForm final : public QWidget {
   // While a request of this window is under way the window refuses to close
   // and ignores paging clicks (the library keeps the window responding).
   bool requestRunning() const { return requestRunning_; }
-  void setRequestRunning(bool running) { requestRunning_ = running; }
+  // Marks a request under way for as long as the returned scope lives.
+  BusyScope requestScope() { return BusyScope(requestRunning_); }
 
   // The save dialog of the export (tests answer it themselves).
   void setExportChooser(ChooseExportFile chooser) { chooseExportFile_ = std::move(chooser); }

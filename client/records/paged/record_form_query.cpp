@@ -19,18 +19,6 @@ const QString kCountFailedSummary = QStringLiteral("总记录数： 0, 金额合
 
 bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
-// Clears the flag whatever way the request ends.
-class RequestScope {
- public:
-  explicit RequestScope(TRecordForm& form) : form_(form) { form_.setRequestRunning(true); }
-  ~RequestScope() { form_.setRequestRunning(false); }
-  RequestScope(const RequestScope&) = delete;
-  RequestScope& operator=(const RequestScope&) = delete;
-
- private:
-  TRecordForm& form_;
-};
-
 }  // namespace
 
 void TRecordForm::tbtnSelClick() {
@@ -46,7 +34,7 @@ void TRecordForm::tbtnSelClick() {
   ui->tbtnClose->setEnabled(false);
   uint8_t rc = 0;
   {
-    RequestScope request(*this);
+    const BusyScope request = requestScope();
     const int32_t account = State().AccountID;
     rc = member_.call == RecordCall::JF
              ? GetJFRecordNum(account, gbk->c_str(), &reply, member_.countCode, member_.appendAccount)
@@ -106,7 +94,7 @@ bool TRecordForm::fetchPage() {
   dbgJFRecord->setDataSet(nullptr);
   uint8_t rc = 0;
   {
-    RequestScope request(*this);
+    const BusyScope request = requestScope();
     const int32_t account = State().AccountID;
     rc = member_.call == RecordCall::JF
              ? GetJFRecord(account, page_, gbk->c_str(), &adsJFRecord, member_.pageCode, member_.appendAccount, false)
