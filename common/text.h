@@ -1,6 +1,7 @@
 // Small text routines the windows share.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,5 +22,9 @@ std::vector<std::string> SplitText(std::string_view text, std::string_view delim
 // 1050.5 -> "壹仟零伍拾元伍角整", 0 -> "整". The sign is dropped. Returns an empty
 // text for amounts the numerals cannot express (10^13 yuan or more, NaN, infinity).
 std::string AmountInWords(double yuan);
+
+// Fen as yuan in the shortest decimal form: 5000 -> "50", 5050 -> "50.5",
+// 1 -> "0.01", -250 -> "-2.5".
+std::string YuanText(std::int64_t fen);
 
 }  // namespace marlo

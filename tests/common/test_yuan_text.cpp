@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "client/core/workers/check_net_state.h"
+#include "common/text.h"
 
 namespace marlo {
 namespace {

@@ -2,7 +2,6 @@
 
 #include <QTimer>
 
-#include <cstdio>
 
 #include "client/core/data/busy_flag.h"
 #include "client/core/data/pub_data.h"
@@ -39,17 +38,6 @@ void MarkTopUp(DataSet& list, int32_t id, int32_t type, const std::function<void
 }
 
 }  // namespace
-
-std::string YuanText(int32_t fen) {
-  const int64_t v = fen;
-  const char* sign = v < 0 ? "-" : "";
-  const int64_t a = v < 0 ? -v : v;
-  char text[32];
-  if (a % 100 == 0) std::snprintf(text, sizeof text, "%s%lld", sign, static_cast<long long>(a / 100));
-  else if (a % 10 == 0) std::snprintf(text, sizeof text, "%s%lld.%lld", sign, static_cast<long long>(a / 100), static_cast<long long>(a % 100 / 10));
-  else std::snprintf(text, sizeof text, "%s%lld.%02lld", sign, static_cast<long long>(a / 100), static_cast<long long>(a % 100));
-  return text;
-}
 
 TCheckNetState::TCheckNetState(TdmPubData& data, ClientState& state, CheckNetTimings timings,
                                NetStateHandler setNetState)

@@ -38,9 +38,6 @@ struct PendingTopUp {
   int32_t amount = 0;  // fen
 };
 
-// "50" for 5000 fen, "50.5" for 5050: yuan in the shortest decimal form.
-std::string YuanText(int32_t fen);
-
 class TCheckNetState : public WorkerThread {
   Q_OBJECT
  public:

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "common/text.h"
+
 namespace marlo {
 
 int TargetPage(PageMode mode, int page, int total, int jumpPage) {
@@ -26,13 +28,12 @@ QString PageLine(int total, int page) {
   return QStringLiteral("总共有 %1 页/当前第 %2 页").arg(total).arg(page);
 }
 
-QString YuanText(long long fen) { return QString::number(static_cast<double>(fen) / 100.0, 'g', 15); }
 
 QString SummaryText(SummaryKind kind, const GetJFRecordNumReply& reply) {
   if (kind == SummaryKind::ServerText) return QString::fromStdString(GetText(reply.summary));
   QString line = QStringLiteral("总记录数： ") + QString::number(reply.count);
-  if (kind == SummaryKind::Amount) line += QStringLiteral(", 金额合计：") + YuanText(reply.amount);
-  if (kind == SummaryKind::Fee) line += QStringLiteral(", 费用合计：") + YuanText(reply.amount);
+  if (kind == SummaryKind::Amount) line += QStringLiteral(", 金额合计：") + QString::fromStdString(YuanText(reply.amount));
+  if (kind == SummaryKind::Fee) line += QStringLiteral(", 费用合计：") + QString::fromStdString(YuanText(reply.amount));
   return line;
 }
 

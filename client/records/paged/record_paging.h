@@ -36,8 +36,6 @@ inline const QString kNoPages = QStringLiteral("总共有 0 页/当前第 0 页"
 
 // The summary line after a successful count.
 QString SummaryText(SummaryKind kind, const GetJFRecordNumReply& reply);
-// Fen as yuan in its shortest form: 1250 -> "12.5", 0 -> "0".
-QString YuanText(long long fen);
 
 // The jump box on Enter: nothing for an empty box, a refusal for a page
 // outside 1..total (or a number too large to be a page), else the page.
