@@ -1,10 +1,10 @@
 #include "client/shell/web/web_page.h"
 
-#include <QCoreApplication>
-#include <QLibrary>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "client/core/state/program_dir.h"
+#include "client/core/workers/on_demand_library.h"
 #include "client/shell/web/engine/web_engine_module.h"
 
 namespace marlo {
@@ -59,12 +59,9 @@ class PlainPage final : public WebPage {
 };
 
 CreateWebViewFn LoadEngine() {
-  static CreateWebViewFn create = [] {
-    QLibrary module(QCoreApplication::applicationDirPath() + QStringLiteral("/") +
-                    QStringLiteral(MARLO_WEBVIEW_MODULE));
-    return reinterpret_cast<CreateWebViewFn>(module.resolve(kCreateWebViewSymbol));
-  }();
-  return create;
+  static OnDemandLibrary module(JoinPath(ProgramDirectory(), MARLO_WEBVIEW_MODULE));
+  static const CreateWebViewFn create = module.resolve(kCreateWebViewSymbol);
+  return module.available("web pages shown as links") ? create : nullptr;
 }
 
 }  // namespace
