@@ -1,4 +1,4 @@
-#include "client/shell/app/startup_probe.h"
+#include "client/app/startup_probe.h"
 
 #include <unistd.h>
 

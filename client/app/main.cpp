@@ -1,9 +1,9 @@
 // marlo, the counter program.
 #include <QApplication>
 
+#include "client/app/run_program.h"
 #include "client/records/record_windows.h"
 #include "client/shell/app/application_setup.h"
-#include "client/shell/app/run_program.h"
 #include "client/shell/main/shell_windows.h"
 #include "client/shell/main/window_registry.h"
 

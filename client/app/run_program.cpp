@@ -1,4 +1,4 @@
-#include "client/shell/app/run_program.h"
+#include "client/app/run_program.h"
 
 #include <QApplication>
 
@@ -6,7 +6,7 @@
 
 #include "client/core/state/lifecycle.h"
 #include "client/platform/message_boxes.h"
-#include "client/shell/app/startup_probe.h"
+#include "client/app/startup_probe.h"
 #include "client/shell/login/login_form.h"
 #include "client/shell/main/main_form.h"
 
