@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "client/app/run_program.h"
+#include "client/payment/payment_windows.h"
 #include "client/records/record_windows.h"
 #include "client/shell/app/application_setup.h"
 #include "client/shell/main/shell_windows.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   marlo::SetUpApplication(app);
   // Each part of the program registers the windows its actions open.
   marlo::RegisterShellWindows(marlo::Windows());
+  marlo::RegisterPaymentWindows(marlo::Windows());
   marlo::RegisterRecordWindows(marlo::Windows());
   return marlo::RunProgram(app);
 }

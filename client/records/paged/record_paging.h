@@ -1,6 +1,7 @@
 // The arithmetic of the record windows without widgets: which page a paging
 // button leads to, which buttons it leaves enabled, the page and summary
-// lines, the jump box's check and the colour of a record's row.
+// lines and the jump box's check (the colour of a record's row is the
+// grids' own, in client/platform/grid).
 #pragma once
 
 #include <QColor>
@@ -8,6 +9,7 @@
 
 #include <optional>
 
+#include "client/platform/grid/record_row_colour.h"
 #include "client/records/paged/record_member.h"
 #include "common/records.h"
 
@@ -46,9 +48,5 @@ struct JumpCheck {
 };
 JumpCheck CheckJump(const QString& text, int total);
 inline const QString kJumpRefused = QStringLiteral("跳转页数要大于零，小于最大页数！");
-
-// The background of a record's whole row by its TrjnType and Type, or none
-// for the default drawing.
-std::optional<QColor> RecordRowColour(long long trjnType, long long type);
 
 }  // namespace marlo

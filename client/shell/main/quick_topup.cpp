@@ -4,12 +4,11 @@
 
 #include <cmath>
 
+#include "client/core/sale/sale_report.h"
 #include "client/core/state/client_state.h"
 
 namespace marlo {
 namespace {
-
-const QString kFailed = QStringLiteral("充值失败");
 
 bool AllDigits(const QString& text) {
   for (const QChar c : text)
@@ -71,31 +70,12 @@ AddMoneyRequest BuildQuickTopUpRequest(ClientState& state, const QuickTopUpField
 }
 
 std::optional<TopUpMessage> QuickTopUpMessage(int returnCode, const AddMoneyReply& reply, TopUpButton button) {
-  if (returnCode == 7)
-    return TopUpMessage{QStringLiteral("命令已发送，请查看交易流水是否有缴费成功！"), QStringLiteral("系统提示")};
-  if (returnCode != 0) return TopUpMessage{QStringLiteral("充值失败: %1").arg(returnCode), kFailed};
-  switch (reply.status) {
-    case 0:
-      return std::nullopt;
-    case 2:
-      return TopUpMessage{button == TopUpButton::Main ? QStringLiteral("系统维护，请留意公告！")
-                                                      : QStringLiteral("运营商充值账户余额不足！"),
-                          kFailed};
-    case 3:
-      return TopUpMessage{QStringLiteral("账户余额不足！"), kFailed};
-    case 6:
-      return TopUpMessage{QStringLiteral("暂不支持该运营商的缴费！"), kFailed};
-    case 7:
-      return TopUpMessage{QStringLiteral("连接该运营商设备失败！"), kFailed};
-    case 8:
-      return TopUpMessage{QStringLiteral("同一号码在 %1 分钟内不能重复充值！").arg(reply.value), kFailed};
-    case 10:
-      return TopUpMessage{QStringLiteral("该帐号不能在此计算机缴费，请与服务商联系！"), kFailed};
-    case 30:
-      return TopUpMessage{QStringLiteral("缴费金额不符！"), kFailed};
-    default:
-      return TopUpMessage{QStringLiteral("充值失败！%1").arg(reply.status), kFailed};
-  }
+  const SaleReportRow& row =
+      ReportRowOf(button == TopUpButton::Main ? SaleMember::QuickTopUpMain : SaleMember::QuickTopUpProvince);
+  const std::optional<SaleMessage> message =
+      SaleReportMessage(row, {returnCode, reply.status, reply.value, QString::fromStdString(GetText(reply.message))});
+  if (!message) return std::nullopt;
+  return TopUpMessage{message->text, message->caption};
 }
 
 }  // namespace marlo

@@ -1,0 +1,160 @@
+#include "client/payment/add_pay_form.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+#include "client/core/state/client_state.h"
+#include "client/core/state/program_dir.h"
+#include "client/core/workers/check_net_state.h"
+#include "client/core/workers/play_sound.h"
+#include "client/payment/pages/payment_pages.h"
+#include "client/payment/pages/top_up_page.h"
+#include "client/platform/grid/data_grid.h"
+#include "client/shell/main/main_form.h"
+#include "ui_TAddPayForm.h"
+#include "ui_TQQPage.h"
+#include "ui_TTopUpPage.h"
+
+namespace marlo {
+namespace {
+
+const QString kNumberGridSection = QStringLiteral("GETJFRECORD");
+
+// Speaks the keys of one box while the voice setting is on.
+class SpokenKeys final : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) SayPaymentKey(static_cast<QKeyEvent*>(event)->text());
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+}  // namespace
+
+void SayPaymentKey(const QString& text) {
+  if (!State().IsNeedVoice || text.isEmpty()) return;
+  if (TPlaySaound* player = State().workers.playSound) player->SayKey(text.at(0).toLatin1());
+}
+
+QString NumberGridLayoutFile(const std::string& programDir) {
+  return QString::fromStdString(JoinPath(programDir, "CLI_PHONENUM.ini"));
+}
+
+TAddPayForm::TAddPayForm(TMainForm& main, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TAddPayForm>()), main_(main) {
+  ui->setupUi(this);
+  setObjectName(QStringLiteral("TAddPayForm"));
+  const bool topUpOffered = State().UserType == 1;
+  if (topUpOffered) setWindowTitle(QStringLiteral("综合缴费"));
+  State().windows.TAddPayForm = this;
+
+  TabSheet1 = new TTopUpPage(*this);
+  TabSheet8 = new TDataServicePage;
+  TabSheet6 = new TQQPage;
+  TabSheet3 = new TNumberPage;
+  TabSheet5 = new TCardPage;
+  TabSheet2 = new TGameCardPage;
+  TabSheet4 = new TBillPage;
+  TabSheet7 = new TBatchPage;
+  const std::pair<QWidget*, const char*> pages[] = {
+      {TabSheet1, "话费代缴业务"}, {TabSheet8, "数据业务办理"}, {TabSheet6, "QQ专区"},       {TabSheet3, "选号入网"},
+      {TabSheet5, "充值卡业务"},   {TabSheet2, "游戏点卡业务"}, {TabSheet4, "其他缴费业务"}, {TabSheet7, "批量缴费"},
+  };
+  for (const auto& [page, caption] : pages) ui->RzPageControl1->addTab(page, QString::fromUtf8(caption));
+  ui->RzPageControl1->setTabVisible(0, topUpOffered);
+  ui->RzPageControl1->setCurrentIndex(0);
+
+  TabSheet4->findChild<QLineEdit*>(QStringLiteral("edtMQFJE"))->installEventFilter(new SpokenKeys(this));
+  connect(TabSheet4->findChild<QToolButton*>(QStringLiteral("SpeedButton2")), &QToolButton::clicked, this,
+          [this] { refreshCatalog(2); });
+  connect(TabSheet5->findChild<QToolButton*>(QStringLiteral("SpeedButton3")), &QToolButton::clicked, this,
+          [this] { refreshCatalog(3); });
+  connect(TabSheet2->findChild<QToolButton*>(QStringLiteral("SpeedButton4")), &QToolButton::clicked, this,
+          [this] { refreshCatalog(4); });
+
+  Panel1 = new QLabel(this);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1->setAlignment(Qt::AlignCenter);
+  Panel1->setAutoFillBackground(true);
+  Panel1->setFrameShape(QFrame::Box);
+  QFont notice = Panel1->font();
+  notice.setPointSize(14);
+  notice.setBold(true);
+  Panel1->setFont(notice);
+  Panel1->hide();
+
+  // The network worker loads the catalogs once at its start; a window that
+  // exists then fills its lists right after.
+  if (TCheckNetState* worker = State().workers.checkNetState)
+    connect(worker, &TCheckNetState::catalogsLoaded, this, &TAddPayForm::LoadCatalogs);
+}
+
+TAddPayForm::~TAddPayForm() = default;
+
+void TAddPayForm::SetOnSaleDone(QObject* target, SaleDoneHandler handler) {
+  saleDoneTarget_ = target;
+  onSaleDone_ = std::move(handler);
+}
+
+void TAddPayForm::showBusy(const QString& text) {
+  Panel1->setText(text);
+  const QSize size(qMin(width() - 40, 480), 80);
+  Panel1->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
+  Panel1->raise();
+  Panel1->show();
+  Panel1->repaint();
+}
+
+void TAddPayForm::hideBusy() { Panel1->hide(); }
+
+void TAddPayForm::showBalance(int32_t balanceFen) {
+  const BalancePane pane = BalancePaneText(balanceFen);
+  ui->stpRestmoney->setText(pane.text);
+  ui->stpRestmoney->setStyleSheet(pane.low ? QStringLiteral("color: blue;") : QStringLiteral("color: black;"));
+}
+
+void TAddPayForm::saleDone(const SaleSummary& summary) {
+  if (saleDoneTarget_ && onSaleDone_) onSaleDone_(summary, true);
+}
+
+void TAddPayForm::ShowQqNickname(const QString& name) {
+  TabSheet6->ui().edtqq->setText(name);
+  TabSheet6->ui().btnQQFind->setEnabled(true);
+}
+
+void TAddPayForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Restoring the minimised window shows it again: the steps of the first
+  // show run once.
+  if (shown_) return;
+  shown_ = true;
+  FormShow();
+}
+
+void TAddPayForm::FormShow() {
+  const ClientState& state = State();
+  Ui::TTopUpPage& topUp = TabSheet1->form();
+  topUp.btnFind->setEnabled(state.CanQueryCustomer);
+  topUp.ckbAuto->setChecked(state.AutoFind);
+  const QString layout = NumberGridLayoutFile(main_.programDir());
+  if (QFile::exists(layout)) TabSheet3->dbgKZXH->restoreLayout(layout, kNumberGridSection, {});
+  if (TCheckNetState* worker = state.workers.checkNetState; worker != nullptr && worker->started()) LoadCatalogs();
+}
+
+void TAddPayForm::closeEvent(QCloseEvent* event) {
+  const QString layout = NumberGridLayoutFile(main_.programDir());
+  if (QFile::exists(layout)) TabSheet3->dbgKZXH->saveLayout(layout, kNumberGridSection);
+  // The window stays, minimised, until the main window closes.
+  event->ignore();
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->showMinimized();
+  else showMinimized();
+}
+
+}  // namespace marlo

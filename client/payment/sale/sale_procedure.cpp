@@ -1,0 +1,110 @@
+#include "client/payment/sale/sale_procedure.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QWidget>
+
+#include "client/core/state/client_state.h"
+#include "client/platform/message_boxes.h"
+#include "common/gbk.h"
+#include "common/password_digest.h"
+
+namespace marlo {
+namespace {
+
+constexpr int32_t kLowBalanceFen = 30000;
+
+void Refuse(const SaleRefusal& refusal, QWidget* parent) {
+  ui::InfoBox(refusal.text, refusal.caption, parent);
+  if (refusal.focus == nullptr) return;
+  if (refusal.clearFocus)
+    if (auto* edit = qobject_cast<QLineEdit*>(refusal.focus)) edit->clear();
+  refusal.focus->setFocus();
+}
+
+// The digest of the operator number and the password typed, and the next
+// sale sequence number. Nothing when the password has no GBK form.
+std::optional<SaleCredentials> Credentials(const QString& password) {
+  ClientState& state = State();
+  const std::optional<std::string> user = ToGbk(state.UserNo);
+  const std::optional<std::string> typed = ToGbk(password.toStdString());
+  if (!user || !typed) return std::nullopt;
+  state.SaleSeq += 1;
+  return SaleCredentials{PasswordDigest(*user, *typed, DigestKey::Pay), state.SaleSeq};
+}
+
+// The lock is released and the focus returned however the sale ends.
+struct Finish {
+  const SaleSteps& steps;
+  ~Finish() {
+    if (steps.lock) steps.lock->setEnabled(true);
+    if (steps.firstInput != nullptr) steps.firstInput->setFocus();
+  }
+};
+
+}  // namespace
+
+BalancePane BalancePaneText(int32_t balanceFen) {
+  BalancePane pane;
+  pane.text = QStringLiteral("账户余额：￥") + QString::number(balanceFen / 100.0, 'f', 2);
+  pane.low = balanceFen <= kLowBalanceFen;
+  if (pane.low) pane.text += QStringLiteral(" , 账户余额低于￥300元，请注意及时充值，以免影响正常缴费！");
+  return pane;
+}
+
+bool RunSale(SaleHost& host, const SaleSteps& steps) {
+  QWidget* window = host.saleWindow();
+  if (steps.check)
+    if (const std::optional<SaleRefusal> refusal = steps.check()) {
+      Refuse(*refusal, window);
+      return false;
+    }
+  const SaleCallRow& call = CallRowOf(steps.member);
+  const SaleReportRow& report = ReportRowOf(steps.member);
+  if (steps.lock) steps.lock->setEnabled(false);
+  const Finish finish{steps};
+
+  const PaymentConfirmation confirmation = steps.confirm ? steps.confirm() : PaymentConfirmation{true, {}, false, {}};
+  if (!confirmation.confirmed) return false;
+  SaleCredentials credentials;
+  if (call.confirm == ConfirmKind::PaymentDialog) {
+    const std::optional<SaleCredentials> made = Credentials(confirmation.payPassword);
+    if (!made) {
+      ui::InfoBox(QStringLiteral("支付密码含有无法识别的字符！"), QString(), window);
+      return false;
+    }
+    credentials = *made;
+  }
+
+  SaleReply reply;
+  {
+    // The panel goes also when the call throws.
+    struct Busy {
+      SaleHost& host;
+      bool shown;
+      ~Busy() {
+        if (shown) host.hideBusy();
+      }
+    } busy{host, !call.busyText.isEmpty()};
+    if (busy.shown) host.showBusy(call.busyText);
+    reply = steps.submit(credentials);
+  }
+
+  if (const std::optional<SaleMessage> message = SaleReportMessage(report, reply.result)) {
+    ui::InfoBox(message->text, message->caption, window);
+    return false;
+  }
+  if (report.updatesPane) {
+    host.showBalance(reply.balance);
+    SaleSummary summary{};
+    summary.count = 1;
+    summary.amount = reply.result.value;
+    summary.balance = reply.balance;
+    host.saleDone(summary);
+  }
+  if (steps.succeeded) steps.succeeded(reply);
+  if (!report.doneText.isEmpty()) ui::InfoBox(report.doneText, QString(), window);
+  return true;
+}
+
+}  // namespace marlo

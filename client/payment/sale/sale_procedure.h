@@ -1,0 +1,117 @@
+// The sale submission procedure, written once for every sale of the payment
+// window (and of the windows that sell the same way):
+//   check -> confirm -> zeroed request -> busy panel -> call -> report
+//   (return code first, then the reply's status) -> balance pane and the
+//   main window's totals -> focus back to the page's first input.
+//
+// A kind of sale plugs in with
+//   - a row in SaleCallRows() (sale_calls.cpp): its confirmation, command
+//     code and busy panel text;
+//   - a row in SaleReportRows() (client/core/sale/sale_report.cpp): how its
+//     results are told;
+//   - a SaleSteps of its page: the checks in their order, the confirmation's
+//     contents, the request builder that makes the call, and what the page
+//     does after a sale that went through.
+// Nothing else: the procedure itself never changes for a new kind of sale.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/core/sale/sale_report.h"
+#include "client/shell/confirm/pay_config_form.h"
+#include "common/records.h"
+
+class QAbstractButton;
+class QWidget;
+
+namespace marlo {
+
+// What the window around a page offers the procedure.
+class SaleHost {
+ public:
+  virtual ~SaleHost() = default;
+  virtual QWidget* saleWindow() = 0;
+  // The busy panel with its text, painted before the call goes out.
+  virtual void showBusy(const QString& text) = 0;
+  virtual void hideBusy() = 0;
+  // The status pane after a sale: the account balance in fen.
+  virtual void showBalance(int32_t balanceFen) = 0;
+  // The main window's day totals (OnSaleDone), when the window has a handler.
+  virtual void saleDone(const SaleSummary& summary) = 0;
+};
+
+enum class ConfirmKind {
+  PaymentDialog,  // the confirmation dialog with the pay password
+  PageDialog,     // a dialog of the page
+  Question,       // a Yes/No question
+  BatchQuestions, // two questions before a batch
+};
+
+// How a kind of sale calls the server.
+struct SaleCallRow {
+  SaleMember member;
+  const char* button;       // objectName of the button that sells
+  ConfirmKind confirm;
+  QString confirmText;      // the dialog's caption or the question
+  const char* exportName;
+  int commandCode;          // -1: the export takes none
+  QString busyText;         // empty: no busy panel
+};
+const std::vector<SaleCallRow>& SaleCallRows();
+const SaleCallRow& CallRowOf(SaleMember member);
+
+// A failed check: one information message and where the focus goes.
+struct SaleRefusal {
+  QString text;
+  QString caption;        // empty: "系统提示"
+  QWidget* focus = nullptr;
+  bool clearFocus = false;  // the control is emptied too
+};
+
+// What a confirmed sale carries into its request. With the payment dialog
+// the pay-password digest and a freshly raised sale sequence number; with
+// other confirmations both stay empty and zero.
+struct SaleCredentials {
+  std::string payDigest;
+  int32_t saleSeq = 0;
+};
+
+// The result of the call as the procedure reports it.
+struct SaleReply {
+  SaleResult result;      // return code, status, offset 4, server message
+  int32_t balance = 0;    // reply offset 9, fen
+};
+
+struct SaleSteps {
+  SaleMember member = SaleMember::PhoneTopUp;
+  std::function<std::optional<SaleRefusal>()> check;
+  // For the payment dialog: shows it (ConfirmPayment with the page's
+  // contents). Other confirmations: confirmed or not, no password.
+  std::function<PaymentConfirmation()> confirm;
+  // Fills the zeroed request and calls the export (the busy panel is up).
+  std::function<SaleReply(const SaleCredentials&)> submit;
+  // After the pane and the totals, for a sale that went through.
+  std::function<void(const SaleReply&)> succeeded;
+  QWidget* firstInput = nullptr;
+  // Disabled from the confirmation to the end of the sale (may be null).
+  QPointer<QAbstractButton> lock;
+};
+
+// Runs one sale. True when it went through.
+bool RunSale(SaleHost& host, const SaleSteps& steps);
+
+// The status pane after a sale: "账户余额：￥0.00", in blue with a warning
+// when the balance is 30000 fen or less.
+struct BalancePane {
+  QString text;
+  bool low = false;
+};
+BalancePane BalancePaneText(int32_t balanceFen);
+
+}  // namespace marlo
