@@ -22,9 +22,11 @@ class Row {
     const std::optional<Value> v = ConvertValue(cell(field), FieldType::Integer);
     return v && !IsNull(*v) ? std::get<int64_t>(*v) : 0;
   }
-  double number(const char* field) const {
-    const std::optional<Value> v = ConvertValue(cell(field), FieldType::Float);
-    return v && !IsNull(*v) ? std::get<double>(*v) : 0.0;
+  // A money field in fen, to the nearest fen (halves away from zero).
+  int32_t fen(const char* field) const {
+    const std::optional<Value> v = ConvertValue(cell(field), FieldType::Currency);
+    if (!v || IsNull(*v)) return 0;
+    return static_cast<int32_t>(std::lround(static_cast<double>(std::get<Currency>(*v).units) / 100.0));
   }
   bool flag(const char* field) const {
     const std::optional<Value> v = ConvertValue(cell(field), FieldType::Boolean);
@@ -66,7 +68,7 @@ std::vector<CatalogItem> PaymentItems(const DataSet& items, int type) {
         if (type == 3) {
           item.id.Unit = r.text("Unit");
           item.id.Memo = r.text("KindMemo");
-          item.id.Price = static_cast<int32_t>(std::lround(r.number("CusPrice") * 100));
+          item.id.Price = r.fen("CusPrice");
         }
         return item;
       });

@@ -10,9 +10,10 @@ std::optional<PhoneTopUpRefusal> CheckPhoneTopUp(bool citySelected, const QStrin
   if (!citySelected) return PhoneTopUpRefusal{QStringLiteral("请选择号码所在地！"), F::City};
   const QString number = numberText.trimmed();
   if (number.isEmpty()) return PhoneTopUpRefusal{QStringLiteral("请输入充值电话号码！"), F::Number};
-  // Text that is no number counts as no amount.
+  // Text that is no number counts as no amount, and so does an amount that
+  // comes to less than half a fen: it would go out as a sale of nothing.
   const std::optional<double> amount = ParseAmount(amountText);
-  if (!amount || *amount <= 0) return PhoneTopUpRefusal{QStringLiteral("请输入充值金额！"), F::Amount, true};
+  if (!amount || *amount <= 0 || (*amount * 100 <= 2147483647.0 && YuanToFen(*amount) <= 0)) return PhoneTopUpRefusal{QStringLiteral("请输入充值金额！"), F::Amount, true};
   for (const QChar c : number)
     if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char('-'))
       return PhoneTopUpRefusal{QStringLiteral("手机号码只能包含数字，请输入正确的手机号码！"), F::Number};
