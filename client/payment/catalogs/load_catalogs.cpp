@@ -28,8 +28,8 @@ constexpr int kGameCards = 1;
 // A data set that is not there reads as an empty catalog.
 const DataSet& Catalog(const DataSet TdmPubData::*member) {
   static const DataSet kEmpty;
-  const TdmPubData* data = dmPubData();
-  return data ? data->*member : kEmpty;
+  const TdmPubData* module = dmPubData();
+  return module ? module->*member : kEmpty;
 }
 
 }  // namespace
@@ -66,13 +66,13 @@ void TAddPayForm::LoadCatalogs() {
 }
 
 void TAddPayForm::refreshCatalog(int button) {
-  TdmPubData* data = dmPubData();
-  if (data == nullptr) return;
+  TdmPubData* module = dmPubData();
+  if (module == nullptr) return;
   if (button == 2) {
-    GetJFXM(&data->adqJFLE);
+    GetJFXM(&module->adqJFLE);
     rebuildBillItems();
   } else {
-    GetCardType(&data->adqCardType);
+    GetCardType(&module->adqCardType);
     rebuildCardTypes(button == 3 ? kRechargeCards : kGameCards);
   }
 }

@@ -55,7 +55,7 @@ TTopUpPage::TTopUpPage(TAddPayForm& frame, QWidget* parent)
   dbgJFRecord->setRowColour([](const DataSet& rows, int row) {
     return RecordRowColour(IntCell(rows, row, "TrjnType"), IntCell(rows, row, "Type"));
   });
-  if (TdmPubData* data = dmPubData()) dbgJFRecord->setDataSet(&data->adqDRJF);
+  if (TdmPubData* module = dmPubData()) dbgJFRecord->setDataSet(&module->adqDRJF);
   ui->layList->addWidget(dbgJFRecord, 1);
 
   ui->edtTel->installEventFilter(this);
@@ -171,6 +171,9 @@ void TTopUpPage::ShowCustomer(const QString& number, const QString& name, int ki
     frame_.ShowQqNickname(name);
     return;
   }
+  // A late answer for a number no longer in the box (sold and cleared, or
+  // typed over) would be taken for the next customer's.
+  if (number != ui->edtTel->text().trimmed()) return;
   customer_ = {number, name.trimmed(), balanceFen};
   ui->edtCusTel->setText(number);
   ui->edtTelName->setText(customer_.name);
