@@ -40,6 +40,12 @@ std::unique_ptr<Server> Server::Start(const Options& options, std::string* error
   std::unique_ptr<Server> s(new Server(options));
   s->db_ = OpenDatabase(s->options_, error);
   if (!s->db_) return nullptr;
+  try {
+    s->sessions_.Persist(*s->db_);
+  } catch (const std::exception& e) {
+    if (error != nullptr) *error = std::string("login bindings: ") + e.what();
+    return nullptr;
+  }
   s->services_ = std::make_unique<Services>(Services{*s->db_, s->sessions_, s->options_});
   s->mainTable_ = MainPortTable();
   s->messageTable_ = MessagePortTable();

@@ -37,10 +37,11 @@ TopupdProcess::~TopupdProcess() {
 }
 
 bool TopupdProcess::launch(bool demo) {
-  std::vector<std::string> args = {BinaryPath(),      "--db",           dbPath_,
-                                   "--bind",          "127.0.0.1",      "--port",
-                                   "0",               "--message-port", "0",
-                                   "--update-port",   "0"};
+  // A restart takes the ports of the first start, as a restarted server would.
+  std::vector<std::string> args = {BinaryPath(), "--db", dbPath_, "--bind", "127.0.0.1",
+                                   "--port", std::to_string(mainPort_),
+                                   "--message-port", std::to_string(messagePort_),
+                                   "--update-port", std::to_string(updatePort_)};
   if (demo) args.push_back("--demo");
   args.insert(args.end(), extraOptions_.begin(), extraOptions_.end());
 

@@ -38,8 +38,8 @@ class TopupdProcess {
   int terminate(int signal = 15);
   // SIGKILL and wait.
   void kill();
-  // Starts the server again on the same database: without --demo it serves
-  // what is there, with --demo it replaces it by a fresh demo network.
+  // Starts the server again on the same database and ports: without --demo it
+  // serves what is there, with --demo it replaces it by a fresh demo network.
   bool restart(bool demo = false);
 
  private:
