@@ -46,6 +46,7 @@ std::string UsageText() {
          "  --sync full|normal        fsync every commit (full, default) or only at checkpoints\n"
          "  --update-dir PATH         folder of the update files (default: updates/ beside --db)\n"
          "  --page-size N             rows of one page of the record windows (default 20)\n"
+         "  --test-kill-inside-sale N for crash tests only: SIGKILL inside the Nth sale\n"
          "  --help                    this text\n"
          "Prints \"topupd ready main=<port> message=<port> update=<port>\" once it listens.\n";
 }
@@ -111,6 +112,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!intArg(1, 1000000, &o.maxConnections)) return fail("--max-connections needs a count 1-1000000");
     } else if (a == "--threads") {
       if (!intArg(1, 256, &o.handlerThreads)) return fail("--threads needs a count 1-256");
+    } else if (a == "--test-kill-inside-sale") {
+      if (!intArg(1, 1000000, &o.testKillInsideSale)) return fail("--test-kill-inside-sale needs a count");
     } else if (a == "--sync") {
       if (!value(&v) || (v != "full" && v != "normal")) return fail("--sync needs full or normal");
       o.fullSync = v == "full";

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "server/db/open_database.h"
+#include "server/fault_point.h"
 #include "server/log.h"
 #include "server/ports.h"
 
@@ -59,6 +60,7 @@ std::unique_ptr<Server> Server::Start(const Options& options, std::string* error
       (s->updatePort_ = net.Listen(address, options.updatePort, s->updateTable_, error)) == 0) {
     return nullptr;
   }
+  KillInsideSale(s->options_.testKillInsideSale);
   s->carrier_ = std::make_unique<CarrierSimulator>(*s->db_, s->options_);
   s->carrier_->Start();
   net.Run();
