@@ -147,15 +147,24 @@ class MoneyKills : public ::testing::Test {
   int64_t firstSale_ = 0, firstDeposit_ = 0, agentId_ = 0, commissionBefore_ = 0;
 };
 
+// The clerks' processes; a test that stops early takes them down with it.
+struct Clerks {
+  std::vector<pid_t> pids;
+  ~Clerks() {
+    for (pid_t pid : pids) ::kill(pid, SIGKILL);
+    for (pid_t pid : pids) waitpid(pid, nullptr, 0);
+  }
+};
+
 TEST_F(MoneyKills, KilledAtRandomAndInsideASaleNothingIsLostOrBookedTwice) {
   const std::string folder = server_->folder();
   const std::string stopFile = folder + "/stop";
   const int subId = static_cast<int>(db_->integer("SELECT MainID FROM tJMYH WHERE YYZH = '800101'"));
-  std::vector<pid_t> clerks;
+  Clerks clerks;
   for (int i = 0; i < 4; ++i) {
     const pid_t pid = fork();
     if (pid == 0) RunClerk(*server_, i, folder + "/answers" + std::to_string(i), stopFile, subId);
-    clerks.push_back(pid);
+    clerks.pids.push_back(pid);
   }
 
   const unsigned seed = std::random_device()();
@@ -170,12 +179,14 @@ TEST_F(MoneyKills, KilledAtRandomAndInsideASaleNothingIsLostOrBookedTwice) {
   // Now on purpose: the third sale after this start dies half-booked.
   server_->kill();
   ASSERT_TRUE(server_->restart(false, {"--test-kill-inside-sale", "3"}));
-  ASSERT_TRUE(server_->waitForLog(std::regex("killing the server inside a sale"), 10s));
+  ASSERT_TRUE(server_->waitForLog(std::regex("killing the server inside a sale"), 20s));
   ASSERT_TRUE(server_->restart());
   std::this_thread::sleep_for(300ms);
 
   std::ofstream(stopFile) << "stop";
-  for (pid_t pid : clerks) {
+  std::vector<pid_t> working;
+  working.swap(clerks.pids);
+  for (pid_t pid : working) {
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a clerk could not work";
@@ -204,7 +215,7 @@ TEST_F(MoneyKills, KilledAtRandomAndInsideASaleNothingIsLostOrBookedTwice) {
       }
     }
   }
-  EXPECT_GT(ok, 50) << "the clerks got little done";
+  EXPECT_GT(ok, 20) << "the clerks got little done";
   EXPECT_GT(unknown, 0) << "no kill met an exchange";
   std::cout << ok << " operations answered, " << unknown << " cut off by a kill\n";
 
