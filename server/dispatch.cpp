@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "brevik/frame.h"
 #include "common/records.h"
 #include "server/log.h"
 #include "server/replies.h"
@@ -42,6 +43,7 @@ Outcome Dispatch(const DispatchTable& table, Services& services, const ClientId&
   request.client = client;
   request.peer = peer;
   Reply reply;
+  bool served = false;
   if (payload.size() < sizeof(int32_t)) {
     // Without a command code there is no telling what the client expects.
     reply.status = "empty";
@@ -63,11 +65,21 @@ Outcome Dispatch(const DispatchTable& table, Services& services, const ClientId&
       reply.note = "body of " + std::to_string(request.body.size()) + " bytes, expected " +
                    std::to_string(route->bodySize);
     } else {
+      served = true;
       try {
         reply = route->handler(services, request);
       } catch (const std::exception& e) {
         reply = Refusal(route->form, kServerError, "服务器错误，请稍后再试");
         reply.note = std::string("error: ") + e.what();
+      }
+      if (reply.bytes.size() > kMaxFramePayload) {
+        // No frame can carry it: the client gets a refusal at once instead of
+        // waiting out its time-out for a reply that never comes.
+        const std::string why = "reply of " + std::to_string(reply.bytes.size()) +
+                                " bytes is over the frame limit";
+        LogLine("error: code=" + std::to_string(request.code) + " " + why);
+        reply = Refusal(route->form, kServerError, "查询结果过大，请缩小查询范围");
+        reply.note = why;
       }
     }
   }
@@ -75,7 +87,8 @@ Outcome Dispatch(const DispatchTable& table, Services& services, const ClientId&
                           std::chrono::steady_clock::now() - start)
                           .count();
   LogRequest(peer, client, request.code, reply.status, micros, reply.note);
-  return Outcome{std::move(reply.bytes), reply.send};
+  const bool loggedIn = services.sessions.AccountOf(client) != 0;
+  return Outcome{std::move(reply.bytes), reply.send, served, loggedIn};
 }
 
 }  // namespace marlo::topupd

@@ -70,6 +70,8 @@ Reply Refusal(ReplyForm form, int32_t status, std::string_view message);
 struct Outcome {
   std::string bytes;
   bool send = true;
+  bool served = false;    // a known command the client id may use (not a refusal for that)
+  bool loggedIn = false;  // the client id has a logged-in account after the request
 };
 
 // Runs one request payload (command code and body) and writes its log line.

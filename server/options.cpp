@@ -35,9 +35,18 @@ std::string UsageText() {
          "                            existing demo database is replaced, any other file refused\n"
          "  --verification-code-log   write verification codes to the log (always with --demo)\n"
          "  --idle-timeout-s N        close connections silent for N seconds (default 900)\n"
+         "  --login-idle-s N          close connections without a login after N silent\n"
+         "                            seconds, refused requests included (default 10)\n"
+         "  --frame-timeout-ms N      a frame must be complete N ms after its first byte\n"
+         "                            (default 30000)\n"
+         "  --send-timeout-ms N       close connections that take no reply for N ms (default 10000)\n"
+         "  --max-per-address N       connections from one address (default 100)\n"
+         "  --max-connections N       connections at all (default 15000)\n"
+         "  --threads N               threads serving requests (default 8)\n"
          "  --sync full|normal        fsync every commit (full, default) or only at checkpoints\n"
          "  --update-dir PATH         folder of the update files (default: updates/ beside --db)\n"
          "  --page-size N             rows of one page of the record windows (default 20)\n"
+         "  --test-kill-inside-sale N for crash tests only: SIGKILL inside the Nth sale\n"
          "  --help                    this text\n"
          "Prints \"topupd ready main=<port> message=<port> update=<port>\" once it listens.\n";
 }
@@ -91,6 +100,20 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       }
     } else if (a == "--idle-timeout-s") {
       if (!intArg(1, 86400, &o.idleTimeoutSeconds)) return fail("--idle-timeout-s needs seconds 1-86400");
+    } else if (a == "--login-idle-s") {
+      if (!intArg(1, 86400, &o.loginIdleSeconds)) return fail("--login-idle-s needs seconds 1-86400");
+    } else if (a == "--frame-timeout-ms") {
+      if (!intArg(1, 3600000, &o.frameTimeoutMs)) return fail("--frame-timeout-ms needs milliseconds 1-3600000");
+    } else if (a == "--send-timeout-ms") {
+      if (!intArg(1, 3600000, &o.sendTimeoutMs)) return fail("--send-timeout-ms needs milliseconds 1-3600000");
+    } else if (a == "--max-per-address") {
+      if (!intArg(1, 1000000, &o.maxPerAddress)) return fail("--max-per-address needs a count 1-1000000");
+    } else if (a == "--max-connections") {
+      if (!intArg(1, 1000000, &o.maxConnections)) return fail("--max-connections needs a count 1-1000000");
+    } else if (a == "--threads") {
+      if (!intArg(1, 256, &o.handlerThreads)) return fail("--threads needs a count 1-256");
+    } else if (a == "--test-kill-inside-sale") {
+      if (!intArg(1, 1000000, &o.testKillInsideSale)) return fail("--test-kill-inside-sale needs a count");
     } else if (a == "--sync") {
       if (!value(&v) || (v != "full" && v != "normal")) return fail("--sync needs full or normal");
       o.fullSync = v == "full";

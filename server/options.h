@@ -22,6 +22,12 @@ struct Options {
   bool logVerificationCodes = false;  // always on with --demo
   int idleTimeoutSeconds = 900;       // a connection silent this long is closed
   int frameTimeoutMs = 30000;         // a frame begun must be complete within this
+  int loginIdleSeconds = 10;          // the idle limit of a connection before its login
+  int sendTimeoutMs = 10000;          // a reply must be taken by the peer within this
+  int maxPerAddress = 100;            // connections from one peer address
+  int maxConnections = 15000;         // connections at all (also bounded by the descriptors)
+  int handlerThreads = 8;             // threads running requests and their database work
+  int testKillInsideSale = 0;         // tests only: die inside the Nth sale (fault_point.h)
   bool fullSync = true;
   std::string updateDir;              // update files; empty: "updates" beside the database
   int pageSize = 20;                  // rows of one page of the record windows

@@ -1,17 +1,15 @@
 // topupd as an object: the database, the sessions, the simulated carrier and
-// the three listening ports, each connection served on a thread of its own.
+// the three listening ports on the event-driven network layer.
 // main.cpp runs one until a signal; tests and the benchmark run it in-process.
 #pragma once
 
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "server/carrier.h"
 #include "server/db/database.h"
 #include "server/dispatch.h"
-#include "server/net/connection_set.h"
-#include "server/net/listener.h"
+#include "server/net/network.h"
 #include "server/options.h"
 #include "server/session_table.h"
 
@@ -26,9 +24,9 @@ class Server {
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
 
-  int MainPort() const { return main_->Port(); }
-  int MessagePort() const { return message_->Port(); }
-  int UpdatePort() const { return update_->Port(); }
+  int MainPort() const { return mainPort_; }
+  int MessagePort() const { return messagePort_; }
+  int UpdatePort() const { return updatePort_; }
   Database& Db() { return *db_; }
 
   // Stops accepting, ends every connection (an exchange under way finishes its
@@ -37,18 +35,15 @@ class Server {
 
  private:
   explicit Server(const Options& options);
-  void AcceptLoop();
 
   Options options_;
   std::unique_ptr<Database> db_;
   SessionTable sessions_;
   std::unique_ptr<Services> services_;
   DispatchTable mainTable_, messageTable_, updateTable_;
-  std::unique_ptr<Listener> main_, message_, update_;
+  std::unique_ptr<Network> network_;
+  int mainPort_ = 0, messagePort_ = 0, updatePort_ = 0;
   std::unique_ptr<CarrierSimulator> carrier_;
-  ConnectionSet connections_{512};
-  int wakePipe_[2] = {-1, -1};
-  std::thread acceptor_;
   bool stopped_ = false;
 };
 

@@ -1,6 +1,6 @@
 // Top-ups per second through topupd (in-process, loopback, one connection per
 // client, full frames and the whole sale: checks, float, debit, record,
-// commit) with 1 and 8 clients, beside bare SQLite transactions of the same
+// commit) with 1, 8 and 64 clients, beside bare SQLite transactions of the same
 // shape on a database of the same schema, run in the same process. The ratio
 // says what the server costs over the database work it cannot avoid.
 //
@@ -58,7 +58,7 @@ void BM_TopupdSale(benchmark::State& state) {
 }
 
 // The round trip alone (command 301 touches no database): what the frames,
-// the connection thread and the log line cost per request.
+// the network thread, the handler pool and the log line cost per request.
 void BM_TopupdRoundTrip(benchmark::State& state) {
   marlo::bench::FrameClient client(g_server->MainPort());
   client.Exchange(150, AsBytes(marlo::bench::DemoLogin()));
@@ -167,9 +167,9 @@ void BM_BareSqliteSale(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
-BENCHMARK(BM_TopupdSale)->Threads(1)->Threads(8)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_TopupdRoundTrip)->Threads(1)->Threads(8)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_BareSqliteSale)->Threads(1)->Threads(8)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_TopupdSale)->Threads(1)->Threads(8)->Threads(64)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_TopupdRoundTrip)->Threads(1)->Threads(8)->Threads(64)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_BareSqliteSale)->Threads(1)->Threads(8)->Threads(64)->UseRealTime()->MinTime(2.0);
 
 // Prints the usual table, then the rates side by side with their ratio.
 class RatioReporter : public marlo::bench::FigureReporter {
@@ -177,7 +177,7 @@ class RatioReporter : public marlo::bench::FigureReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("\nsync=%s\n", g_fullSync ? "full" : "normal");
-    for (const char* threads : {"1", "8"}) {
+    for (const char* threads : {"1", "8", "64"}) {
       const std::string suffix = std::string("/min_time:2.000/real_time/threads:") + threads;
       const double server = figure("BM_TopupdSale" + suffix, "items_per_second");
       const double bare = figure("BM_BareSqliteSale" + suffix, "items_per_second");

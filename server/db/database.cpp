@@ -59,6 +59,14 @@ Statement& Statement::Bind(int index, std::string_view value) {
   return *this;
 }
 
+Statement& Statement::BindBlob(int index, std::string_view bytes) {
+  if (sqlite3_bind_blob(stmt_, index, bytes.data(), static_cast<int>(bytes.size()),
+                        SQLITE_TRANSIENT) != SQLITE_OK) {
+    Fail(db_, "bind");
+  }
+  return *this;
+}
+
 bool Statement::Step() {
   const int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
@@ -117,16 +125,27 @@ void Connection::ExecScript(const char* sql) {
 
 // ---------------------------------------------------------------- Database
 
-Database::Transaction::Transaction(Connection& c) : c_(c) { c_.ExecScript("BEGIN IMMEDIATE"); }
+// TOPUPD_TEST_WITHOUT_TRANSACTIONS (a CMake option for one test build, never
+// for use) leaves every statement to commit on its own, to show that the crash
+// tests catch a server whose sales are not all or nothing.
+#ifdef TOPUPD_TEST_WITHOUT_TRANSACTIONS
+constexpr bool kTransactions = false;
+#else
+constexpr bool kTransactions = true;
+#endif
+
+Database::Transaction::Transaction(Connection& c) : c_(c) {
+  if (kTransactions) c_.ExecScript("BEGIN IMMEDIATE");
+}
 
 Database::Transaction::~Transaction() {
   c_.ResetStatements();
-  if (!done_) sqlite3_exec(c_.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+  if (!done_ && kTransactions) sqlite3_exec(c_.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void Database::Transaction::Commit() {
   c_.ResetStatements();
-  c_.ExecScript("COMMIT");
+  if (kTransactions) c_.ExecScript("COMMIT");
   done_ = true;
 }
 

@@ -44,6 +44,7 @@ class Statement {
     return value ? Bind(index, *value) : BindNull(index);
   }
   Statement& BindNull(int index);
+  Statement& BindBlob(int index, std::string_view bytes);
 
   // Binds every argument in order, starting at parameter 1. Arguments are
   // taken by value: many come straight from packed wire records, whose

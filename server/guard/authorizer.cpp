@@ -10,15 +10,17 @@ namespace marlo::topupd {
 namespace {
 
 // Scalar and aggregate functions a condition or a list may use. Anything
-// reading files, making large blobs, or telling about the database is absent.
+// reading files, telling about the database, or turning a short text into a
+// long one at a single step (printf and format with a width, replace,
+// zeroblob, randomblob) is absent; what remains can grow a value by a small
+// factor only, and the length limit below bounds it.
 bool AllowedFunction(std::string_view name) {
-  static constexpr std::array<std::string_view, 38> kFunctions = {
+  static constexpr std::array<std::string_view, 35> kFunctions = {
       "abs",     "avg",      "cast",      "coalesce", "count",   "date",     "datetime",
       "glob",    "group_concat", "ifnull", "iif",     "instr",   "julianday", "length",
-      "like",    "lower",    "ltrim",     "max",      "min",     "nullif",   "printf",
-      "format",  "replace",  "round",     "rtrim",    "sign",    "strftime", "substr",
-      "substring", "sum",    "time",      "total",    "trim",    "typeof",   "upper",
-      "unicode", "char",     "hex"};
+      "like",    "lower",    "ltrim",     "max",      "min",     "nullif",   "round",
+      "rtrim",   "sign",     "strftime",  "substr",   "substring", "sum",    "time",
+      "total",   "trim",     "typeof",    "upper",    "unicode", "char",     "hex"};
   for (std::string_view f : kFunctions) {
     if (SameName(f, name)) return true;
   }
@@ -29,6 +31,16 @@ bool AllowedFunction(std::string_view name) {
 // measurable and still stops a runaway statement within a millisecond or so.
 constexpr int kProgressSteps = 10000;
 
+// Sizes a client's statement works within: no value (text, blob, row) over
+// 1 MB, and limits on the statement's own text and shape.
+constexpr std::array<std::pair<int, int>, 5> kLimits = {{
+    {SQLITE_LIMIT_LENGTH, 1000000},
+    {SQLITE_LIMIT_SQL_LENGTH, 200000},
+    {SQLITE_LIMIT_EXPR_DEPTH, 200},
+    {SQLITE_LIMIT_COMPOUND_SELECT, 20},
+    {SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 1000},
+}};
+
 }  // namespace
 
 StatementAuthorizer::StatementAuthorizer(sqlite3* db, std::vector<SourceAccess> sources,
@@ -38,9 +50,13 @@ StatementAuthorizer::StatementAuthorizer(sqlite3* db, std::vector<SourceAccess> 
       deadline_(std::chrono::steady_clock::now() + timeLimit) {
   sqlite3_set_authorizer(db_, &StatementAuthorizer::Authorize, this);
   sqlite3_progress_handler(db_, kProgressSteps, &StatementAuthorizer::Progress, this);
+  for (size_t i = 0; i < kLimits.size(); ++i) {
+    savedLimits_[i] = sqlite3_limit(db_, kLimits[i].first, kLimits[i].second);
+  }
 }
 
 StatementAuthorizer::~StatementAuthorizer() {
+  for (size_t i = 0; i < kLimits.size(); ++i) sqlite3_limit(db_, kLimits[i].first, savedLimits_[i]);
   sqlite3_progress_handler(db_, 0, nullptr, nullptr);
   sqlite3_set_authorizer(db_, nullptr, nullptr);
 }

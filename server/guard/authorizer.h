@@ -2,8 +2,9 @@
 // behind the record sources the guard put in front of it, through those
 // sources only, and call harmless functions. Everything else (any write, any
 // other table, pragmas, attaching) fails the compilation. While installed it
-// also bounds the statement's running time, so that a text built to be slow
-// is interrupted instead of holding a connection.
+// also bounds the statement's running time and the size of every value it
+// makes, so that a text built to be slow or huge is stopped instead of
+// holding a connection or the server's memory.
 #pragma once
 
 #include <sqlite3.h>
@@ -47,6 +48,7 @@ class StatementAuthorizer {
   std::chrono::steady_clock::time_point deadline_;
   std::string refusal_;
   bool timedOut_ = false;
+  int savedLimits_[5] = {};
 };
 
 }  // namespace marlo::topupd

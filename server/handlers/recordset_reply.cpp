@@ -117,13 +117,20 @@ Recordset RecordsetFromQuery(GuardedQuery& query, const std::vector<ColumnSpec>&
   sqlite3_stmt* s = query.Handle();
   const int n = sqlite3_column_count(s);
   std::vector<std::vector<RawCell>> rows;
+  size_t bytes = 0;
   while (query.Step()) {
     if (rows.size() >= maxRows) {
       throw GuardRefused("more than " + std::to_string(maxRows) + " rows");
     }
     std::vector<RawCell>& row = rows.emplace_back();
     row.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) row.push_back(ReadCell(s, i));
+    for (int i = 0; i < n; ++i) {
+      row.push_back(ReadCell(s, i));
+      bytes += static_cast<size_t>(sqlite3_column_bytes(s, i)) + 16;
+    }
+    if (bytes > kMaxRecordsetBytes) {
+      throw GuardRefused("reply over " + std::to_string(kMaxRecordsetBytes) + " bytes");
+    }
   }
 
   std::vector<FieldDef> fields;

@@ -53,9 +53,14 @@ struct Recordset {
   size_t rows = 0;
 };
 
+// The values of one recordset reply, at most: the document around them stays
+// well under a frame's 16 MiB, and a reply this large is no list a window shows.
+inline constexpr size_t kMaxRecordsetBytes = 4 * 1024 * 1024;
+
 // Steps the query to its end and writes its rows. Columns named in `known`
 // get the type given there; others take the type of their values. Throws
-// GuardRefused beyond maxRows rows or when a column name repeats.
+// GuardRefused beyond maxRows rows or kMaxRecordsetBytes, or when a column
+// name repeats.
 Recordset RecordsetFromQuery(GuardedQuery& query, const std::vector<ColumnSpec>& known,
                              size_t maxRows);
 

@@ -38,8 +38,8 @@ Reply HandleLogin(Services& s, const Request& rq) {
   const std::string digest(req.passwordDigest, sizeof req.passwordDigest);
   const std::string fingerprint = Trim(GetRaw(req.fingerprint));
 
-  // A new attempt ends whatever the client id was logged in as.
-  s.sessions.Unbind(rq.client);
+  // Only a successful login replaces the client id's binding: a failed one
+  // (anybody may send one with any client id) must not end a session.
   LoginReply reply{};
   reply.dialect = s.options.namedDialect ? '1' : '0';
   std::string note;
@@ -59,9 +59,9 @@ Reply HandleLogin(Services& s, const Request& rq) {
     } else {
       reply.result = kLoginOk;
       FillLoginReply(c, s, *account, reply);
-      s.sessions.Bind(rq.client, account->id);
     }
   });
+  if (reply.result == kLoginOk) s.sessions.Bind(rq.client, reply.accountId);
   Reply r = StatusRecordReply(0, reply);
   r.note = "login user=" + userNo + " result=" + std::to_string(reply.result) + note;
   return r;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "server/clock.h"
+#include "server/fault_point.h"
 #include "server/replies.h"
 #include "server/sale/carriers.h"
 #include "server/status.h"
@@ -29,6 +30,7 @@ Booking BookSale(Connection& c, const Account& account, const Sale& sale) {
          charge, sale.saleSeq, account.id);
   if (c.Changes() != 1) throw Refused(kBalanceShort, "账户余额不足！");
   const int64_t balance = *c.QueryInt("SELECT ZHJEFen FROM tJMYH WHERE MainID = ?", account.id);
+  SaleFaultPoint();
 
   int64_t commission = 0;
   if (account.parentId != 0 && sale.withRebate) {

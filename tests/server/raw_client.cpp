@@ -12,7 +12,8 @@
 
 namespace marlo::test {
 
-RawClient::RawClient(int port) : fd_(testsupport::ConnectToLoopback(port)) {}
+RawClient::RawClient(int port, const char* from)
+    : fd_(testsupport::ConnectToLoopback(port, from)) {}
 
 RawClient::~RawClient() {
   if (fd_ >= 0) ::close(fd_);

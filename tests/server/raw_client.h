@@ -14,7 +14,8 @@ namespace marlo::test {
 
 class RawClient {
  public:
-  explicit RawClient(int port);
+  // from: the loopback address to connect from (127.x.y.z), else 127.0.0.1.
+  explicit RawClient(int port, const char* from = nullptr);
   ~RawClient();
   RawClient(const RawClient&) = delete;
   RawClient& operator=(const RawClient&) = delete;

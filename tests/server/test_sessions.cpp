@@ -123,8 +123,7 @@ TEST_F(Sessions, VerificationCodeAllowsThreeTries) {
 
 TEST_F(Sessions, ClientWithoutLoginGetsOnlyRefusals) {
   start();
-  // Logged in once, then a failed attempt: the failed attempt ends the login.
-  ASSERT_EQ(LogIn("8001").result, 0);
+  // A failed attempt is no login.
   ASSERT_EQ(LogIn("8001", "wrong").result, 1);
 
   AddMoneyReply reply{};
@@ -147,6 +146,28 @@ TEST_F(Sessions, ClientWithoutLoginGetsOnlyRefusals) {
   EXPECT_EQ(db_->integer("SELECT count(*) FROM tMesInfo WHERE MesContent = 'x'"), 0);
   EXPECT_EQ(db_->integer("SELECT count(*) FROM tJFRecord WHERE AddTelNum = '13900000051'"), 0);
   EXPECT_TRUE(server_->waitForLog(std::regex("code=0 status=41 us=\\d+ not logged in")));
+}
+
+// A failed login with the client's id (anybody may send one) leaves its
+// session alone, and the login outlives a crash of the server: the counter
+// sells on without logging in again.
+TEST_F(Sessions, LoginSurvivesAFailedLoginAndAServerRestart) {
+  start();
+  ASSERT_EQ(LogIn("8001").result, 0);
+  ASSERT_EQ(LogIn("8001", "wrong").result, 1);
+  ASSERT_EQ(LogIn("7777").result, 2);
+  AddMoneyReply reply{};
+  ASSERT_EQ(AddMoney(TopUpRequest("8001", "13900000061", 1000), &reply, 0, false), 0);
+  EXPECT_EQ(+reply.status, 0) << "still logged in after failed attempts";
+
+  const int port = server_->mainPort();
+  server_->kill();
+  ASSERT_TRUE(server_->restart());
+  ASSERT_EQ(server_->mainPort(), port);
+  reply = {};
+  ASSERT_EQ(AddMoney(TopUpRequest("8001", "13900000062", 1000), &reply, 0, false), 0);
+  EXPECT_EQ(+reply.status, 0) << "the login is kept across the restart";
+  EXPECT_EQ(CheckNet(), 0);
 }
 
 TEST_F(Sessions, NamedDialectIsAnnounced) {

@@ -17,7 +17,11 @@ namespace marlo::test {
 
 namespace {
 
-std::string BinaryPath() { return std::string(MARLO_BINARY_DIR) + "/bin/topupd"; }
+// MARLO_TOPUPD runs another build of the server under the same tests.
+std::string BinaryPath() {
+  const char* other = getenv("MARLO_TOPUPD");
+  return other != nullptr && *other != '\0' ? other : std::string(MARLO_BINARY_DIR) + "/bin/topupd";
+}
 
 }  // namespace
 
@@ -27,7 +31,7 @@ TopupdProcess::TopupdProcess(std::vector<std::string> extraOptions)
   folder_ = mkdtemp(pattern);
   dbPath_ = folder_ + "/network.db";
   logPath_ = folder_ + "/topupd.log";
-  launch(true);
+  launch(true, {});
 }
 
 TopupdProcess::~TopupdProcess() {
@@ -36,13 +40,15 @@ TopupdProcess::~TopupdProcess() {
   std::filesystem::remove_all(folder_, ignored);
 }
 
-bool TopupdProcess::launch(bool demo) {
-  std::vector<std::string> args = {BinaryPath(),      "--db",           dbPath_,
-                                   "--bind",          "127.0.0.1",      "--port",
-                                   "0",               "--message-port", "0",
-                                   "--update-port",   "0"};
+bool TopupdProcess::launch(bool demo, const std::vector<std::string>& once) {
+  // A restart takes the ports of the first start, as a restarted server would.
+  std::vector<std::string> args = {BinaryPath(), "--db", dbPath_, "--bind", "127.0.0.1",
+                                   "--port", std::to_string(mainPort_),
+                                   "--message-port", std::to_string(messagePort_),
+                                   "--update-port", std::to_string(updatePort_)};
   if (demo) args.push_back("--demo");
   args.insert(args.end(), extraOptions_.begin(), extraOptions_.end());
+  args.insert(args.end(), once.begin(), once.end());
 
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) return false;
@@ -114,9 +120,9 @@ void TopupdProcess::kill() {
   pid_ = -1;
 }
 
-bool TopupdProcess::restart(bool demo) {
+bool TopupdProcess::restart(bool demo, const std::vector<std::string>& once) {
   if (pid_ > 0) terminate();
-  return launch(demo);
+  return launch(demo, once);
 }
 
 }  // namespace marlo::test

@@ -22,6 +22,7 @@ class TopupdProcess {
   TopupdProcess& operator=(const TopupdProcess&) = delete;
 
   bool running() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
   int mainPort() const { return mainPort_; }
   int messagePort() const { return messagePort_; }
   int updatePort() const { return updatePort_; }
@@ -38,12 +39,13 @@ class TopupdProcess {
   int terminate(int signal = 15);
   // SIGKILL and wait.
   void kill();
-  // Starts the server again on the same database: without --demo it serves
-  // what is there, with --demo it replaces it by a fresh demo network.
-  bool restart(bool demo = false);
+  // Starts the server again on the same database and ports: without --demo it
+  // serves what is there, with --demo it replaces it by a fresh demo network.
+  // `once`: options for this start only.
+  bool restart(bool demo = false, const std::vector<std::string>& once = {});
 
  private:
-  bool launch(bool demo);
+  bool launch(bool demo, const std::vector<std::string>& once);
 
   std::vector<std::string> extraOptions_;
   std::string folder_;

@@ -48,11 +48,19 @@ int ListenOnLoopback(int backlog, int* port) {
   return fd;
 }
 
-int ConnectToLoopback(int port) {
+int ConnectToLoopback(int port, const char* from) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
   const int one = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  if (from != nullptr) {
+    sockaddr_in source = LoopbackAddress(0);
+    if (::inet_pton(AF_INET, from, &source.sin_addr) != 1 ||
+        ::bind(fd, reinterpret_cast<const sockaddr*>(&source), sizeof source) != 0) {
+      ::close(fd);
+      return -1;
+    }
+  }
   const sockaddr_in addr = LoopbackAddress(port);
   if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
     ::close(fd);

@@ -17,8 +17,9 @@ int BindToLoopback(int* port);
 int ListenOnLoopback(int backlog, int* port);
 
 // A blocking TCP connection to 127.0.0.1:port, small writes sent at once (no
-// Nagle delay); -1 when the connection is refused.
-int ConnectToLoopback(int port);
+// Nagle delay), from the loopback address `from` when given (127.x.y.z);
+// -1 when the connection is refused.
+int ConnectToLoopback(int port, const char* from = nullptr);
 
 // Reads exactly n bytes; false at end of stream or on an error.
 bool ReadAll(int fd, uint8_t* out, size_t n);

@@ -1,0 +1,56 @@
+// One client connection: frames in, requests to the handler pool, replies
+// out, one request at a time and in order. A single deadline timer watches
+// whatever the connection waits for: the rest of a frame (from its first
+// byte), the peer taking a reply, or the next request (short before a login).
+#pragma once
+
+#include <asio/ip/tcp.hpp>
+#include <asio/steady_timer.hpp>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "server/dispatch.h"
+
+namespace marlo::topupd {
+
+class Network;
+
+class ClientConnection : public std::enable_shared_from_this<ClientConnection> {
+ public:
+  ClientConnection(Network& network, asio::ip::tcp::socket socket, const DispatchTable& table,
+             std::string address, std::string peer);
+  void Start();
+  // Ends the connection with a log line (I/O thread only; once).
+  void Close(const std::string& why);
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  void WaitForBytes();
+  void OnReadable();
+  void Continue();  // serve a complete frame in the buffer, or wait for more bytes
+  void Serve(size_t frameSize, const ClientId& client, std::vector<uint8_t> payload);
+  void Reply(const ClientId& client, Outcome outcome, size_t frameSize);
+  void Done(size_t frameSize);
+  void Deadline(Clock::time_point when, const char* why);
+
+  Network& network_;
+  asio::ip::tcp::socket socket_;
+  asio::steady_timer timer_;
+  uint64_t timerGeneration_ = 0;
+  const DispatchTable& table_;
+  const std::string address_;
+  const std::string peer_;
+  std::vector<uint8_t> buffer_;
+  std::vector<uint8_t> sending_;
+  Clock::time_point frameStart_{};
+  Clock::time_point idleUntil_{};
+  bool served_ = false;
+  bool loggedIn_ = false;
+  bool closed_ = false;
+};
+
+}  // namespace marlo::topupd

@@ -1,0 +1,71 @@
+// The server's network: one thread runs every socket's I/O (Asio, event
+// driven), a small pool of threads runs the requests and their database work.
+// A connection holds no thread while it waits for bytes, so silent peers cost
+// a few hundred bytes each, and each of them runs against its deadlines.
+#pragma once
+
+#include <asio/executor_work_guard.hpp>
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
+#include <asio/steady_timer.hpp>
+#include <asio/thread_pool.hpp>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_set>
+#include <vector>
+
+#include "server/dispatch.h"
+#include "server/net/limits.h"
+#include "server/net/peer_counts.h"
+
+namespace marlo::topupd {
+
+class ClientConnection;
+
+class Network {
+ public:
+  Network(Services& services, const ConnectionLimits& limits, int handlerThreads);
+  ~Network();
+  Network(const Network&) = delete;
+  Network& operator=(const Network&) = delete;
+
+  // Listens on address:port (0: any free port) for requests routed by table;
+  // the port bound, or 0 and the reason.
+  int Listen(const std::string& address, int port, const DispatchTable& table, std::string* error);
+  // Starts the I/O thread; call after every Listen.
+  void Run();
+  // Stops accepting, closes every connection and waits for the requests under
+  // way to finish (their transactions complete). Idempotent.
+  void Stop();
+
+  size_t OpenConnections() const { return peers_.Total(); }
+
+ private:
+  friend class ClientConnection;
+  struct Port {
+    asio::ip::tcp::acceptor acceptor;
+    const DispatchTable* table;
+    asio::steady_timer retry;
+  };
+  void Accept(Port& port);
+  void Adopt(Port& port, asio::ip::tcp::socket socket);
+  void Forget(ClientConnection* c, const std::string& address);
+
+  Services& services_;
+  const ConnectionLimits limits_;
+  asio::io_context io_;
+  asio::executor_work_guard<asio::io_context::executor_type> work_;
+  asio::thread_pool pool_;
+  std::vector<std::unique_ptr<Port>> ports_;
+  PeerCounts peers_;
+  std::mutex registryMutex_;
+  std::unordered_set<ClientConnection*> registry_;
+  std::thread ioThread_;
+  std::atomic<bool> stopped_{false};
+};
+
+}  // namespace marlo::topupd

@@ -1,0 +1,109 @@
+// Peers that try to take the server down without logging in: silent sockets
+// by the hundred, a frame dribbled byte by byte, a peer that asks and never
+// reads. Each is dropped at its limit while real counters go on being served.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <thread>
+
+#include "brevik/frame.h"
+#include "raw_client.h"
+#include "topupd_fixture.h"
+
+namespace marlo::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+class HostilePeers : public TopupdTest {
+ protected:
+  // Logs in and sells one top-up through the library; how long it took.
+  Clock::duration logInAndSell(const std::string& number) {
+    const auto start = Clock::now();
+    EXPECT_TRUE(Connect(*server_));
+    EXPECT_EQ(LogIn("8001").result, 0);
+    AddMoneyReply reply{};
+    EXPECT_EQ(AddMoney(TopUpRequest("8001", number, 1000), &reply, 0, false), 0);
+    EXPECT_EQ(+reply.status, 0);
+    return Clock::now() - start;
+  }
+};
+
+TEST_F(HostilePeers, SilentSocketsNeitherLockCountersOutNorStay) {
+  start({"--login-idle-s", "2"});
+  // 600 sockets that never say a word, from twelve addresses.
+  std::vector<std::unique_ptr<RawClient>> silent;
+  for (int i = 0; i < 600; ++i) {
+    const std::string from = "127.0.0." + std::to_string(2 + i / 50);
+    silent.push_back(std::make_unique<RawClient>(server_->mainPort(), from.c_str()));
+    ASSERT_TRUE(silent.back()->connected()) << i;
+  }
+  EXPECT_LT(logInAndSell("13900000071"), seconds(5));
+
+  // One address gets 100 connections; the next one is closed at once.
+  std::vector<std::unique_ptr<RawClient>> crowd;
+  for (int i = 0; i < 100; ++i) crowd.push_back(std::make_unique<RawClient>(server_->mainPort(), "127.0.0.20"));
+  RawClient oneTooMany(server_->mainPort(), "127.0.0.20");
+  EXPECT_TRUE(oneTooMany.closedByPeer(seconds(2)));
+  EXPECT_TRUE(server_->waitForLog(std::regex("refused: too many connections from 127\\.0\\.0\\.20")));
+
+  // Requests that are refused for want of a login do not keep a socket open.
+  RawClient chatty(server_->mainPort(), "127.0.0.21");
+  const ClientId stranger = RandomClientId();
+  const auto begun = Clock::now();
+  bool closed = false;
+  while (!closed && Clock::now() - begun < seconds(6)) {
+    chatty.sendRequest(stranger, 4242, {});
+    chatty.sendRequest(stranger, 301, {});
+    closed = chatty.closedByPeer(milliseconds(300));
+    if (!closed) chatty.readReply(milliseconds(100)), chatty.readReply(milliseconds(100));
+  }
+  EXPECT_TRUE(closed) << "refused requests kept the connection open";
+  EXPECT_TRUE(silent.front()->closedByPeer(seconds(3)));
+  EXPECT_TRUE(silent.back()->closedByPeer(seconds(3)));
+  EXPECT_TRUE(server_->waitForLog(std::regex("connection closed: connected but sent nothing")));
+  // The logged-in counter is not held to the short limit.
+  std::this_thread::sleep_for(seconds(1));
+  EXPECT_EQ(CheckNet(), 0);
+}
+
+TEST_F(HostilePeers, DribbledFrameIsDroppedAtItsDeadline) {
+  start({"--frame-timeout-ms", "1000"});
+  RawClient dribbler(server_->mainPort());
+  std::vector<uint8_t> code(4, 0);
+  const std::vector<uint8_t> frame = BuildFrame(RandomClientId(), code);
+  const auto begun = Clock::now();
+  // A byte every 100 ms: the whole frame would take over 3 s.
+  for (uint8_t byte : frame) {
+    if (dribbler.closedByPeer(milliseconds(100))) break;
+    dribbler.sendBytes({byte});
+  }
+  EXPECT_TRUE(dribbler.closedByPeer(seconds(1)));
+  EXPECT_LT(Clock::now() - begun, milliseconds(2500));
+  EXPECT_TRUE(server_->waitForLog(std::regex("connection closed: frame not completed in time")));
+}
+
+TEST_F(HostilePeers, PeerThatNeverReadsIsDroppedWhileOthersAreServed) {
+  start({"--send-timeout-ms", "1000"});
+  const std::string folder = server_->folder() + "/updates";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/big.bin") << std::string(4 * 1024 * 1024, 'x');
+
+  // Ten requests for 4 MB each, sent at once and never read.
+  RawClient hog(server_->updatePort());
+  UpdateFileRequest request{};
+  request.one = 1;
+  SetRaw(request.fileName, "big.bin");
+  const std::string name(request.fileName, sizeof request.fileName);
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(hog.sendRequest(RandomClientId(), 1, name));
+
+  EXPECT_LT(logInAndSell("13900000072"), seconds(5));
+  EXPECT_TRUE(server_->waitForLog(std::regex("connection closed: reply not taken in time")));
+  EXPECT_EQ(CheckNet(), 0);
+}
+
+}  // namespace
+}  // namespace marlo::test
