@@ -67,6 +67,7 @@ bool TcpClient::Connect(int timeoutMs) {
   Disconnect();
   inbox_.clear();
   inboxPos_ = 0;
+  unreadReplies_.store(0);
   if (host_.empty()) return Fail("connect: no host set");
   if (port_ <= 0 || port_ > 65535) return Fail("connect: port " + std::to_string(port_) + " is out of range");
 

@@ -48,6 +48,14 @@ class TcpClient {
   // The busy flag of the connection: 1 while an exchange runs on it.
   std::atomic<int>& Tag() { return tag_; }
 
+  // Replies the server sends on this connection that nobody waited for (a
+  // request sent without waiting for its answer). The next exchange reads them
+  // away first, so that it does not take one of them for its own. A new
+  // connection owes nothing.
+  int UnreadReplies() const { return unreadReplies_.load(); }
+  void AddUnreadReply() { ++unreadReplies_; }
+  void ReadUnreadReply() { --unreadReplies_; }
+
   void SetWaitHook(std::function<void()> hook) { waitHook_ = std::move(hook); }
 
   // Why the last operation on this connection failed (for diagnostics).
@@ -64,6 +72,7 @@ class TcpClient {
   int readTimeoutMs_;
   std::atomic<int> fd_{-1};
   std::atomic<int> tag_{0};
+  std::atomic<int> unreadReplies_{0};
   std::function<void()> waitHook_;
   std::string lastError_;
   // Bytes received ahead of what ReadExact was asked for. A reply usually

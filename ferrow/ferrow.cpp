@@ -27,6 +27,20 @@ PhoneNumberOfflineGeocoder& Geocoder() {
   return *g_geocoder;
 }
 
+// The number-range data is keyed by at most the first seven digits of a
+// mobile number, so the 7 to 10 digits typed so far already name the range:
+// they stand for the whole number with the missing digits as zeros.
+constexpr size_t kMobileLength = 11;
+constexpr size_t kShortestMobilePrefix = 7;
+
+std::string CompletedMobilePrefix(std::string input) {
+  if (input.size() < kShortestMobilePrefix || input.size() >= kMobileLength || input[0] != '1') return input;
+  for (const char c : input)
+    if (c < '0' || c > '9') return input;
+  input.resize(kMobileLength, '0');
+  return input;
+}
+
 }  // namespace
 
 extern "C" {
@@ -49,7 +63,7 @@ int32_t GetGSD(marlo::HomeLocationRecord* record) {
   std::memset(record->cardType, 0, sizeof record->cardType);
   std::memset(record->areaCode, 0, sizeof record->areaCode);
 
-  const std::string input = marlo::Trim(marlo::GetRaw(record->number));
+  const std::string input = CompletedMobilePrefix(marlo::Trim(marlo::GetRaw(record->number)));
   const PhoneNumberUtil* util = PhoneNumberUtil::GetInstance();
   PhoneNumber number;
   if (input.empty() || util->Parse(input, "CN", &number) != PhoneNumberUtil::NO_PARSING_ERROR) return 0;

@@ -4,7 +4,8 @@
 // InitGSD before the first look-up and CloseGSD after the last one (counted:
 // every InitGSD needs its CloseGSD). GetGSD reads the number at offset 0 of
 // the record (digits, NUL-terminated; a leading +86 or 0086 is allowed) and
-// fills in place, as UTF-8 converted to the record's GBK fields:
+// fills in place, as UTF-8 converted to the record's GBK fields. The first
+// 7 to 10 digits of a mobile number are enough: they name its range.
 //   location   "province,city" (江苏省,常州市; a municipality names itself
 //              twice: 北京市,北京市), or "中国" alone for a range the data
 //              knows only by country;

@@ -68,6 +68,17 @@ struct DisconnectOnExit {
   }
 };
 
+// Reads away the replies nobody waited for. False when they do not come: the
+// connection's stream is then out of step and has to be dropped.
+bool SkipUnreadReplies(INetTran& transport, TcpClient& connection) {
+  while (connection.UnreadReplies() > 0) {
+    MemoryStream stale;
+    if (!transport.ReceiveStream(stale, connection)) return false;
+    connection.ReadUnreadReply();
+  }
+  return true;
+}
+
 }  // namespace
 
 int32_t RunExchange(const ExchangeRow& row, FunctionRef<void(MemoryStream&)> writeBody,
@@ -89,6 +100,8 @@ int32_t RunExchange(const ExchangeRow& row, FunctionRef<void(MemoryStream&)> wri
   try {
     if (row.supplied != nullptr && row.suppliedTakesCustomerEndpoint) AdoptCustomerEndpoint(connection);
     if (AntiFreeze()) connection.SetWaitHook(PumpDuringSocketWait);
+    if (connection.UnreadReplies() > 0 && connection.Connected() && !SkipUnreadReplies(*transport.get(), connection))
+      connection.Disconnect();
     if (!connection.Connected() && !connection.Connect(kConnectOnDemandTimeoutMs)) return kNoExchange;
 
     MemoryStream request;
@@ -99,7 +112,10 @@ int32_t RunExchange(const ExchangeRow& row, FunctionRef<void(MemoryStream&)> wri
       return row.sendFailedResult;
     }
     sent = true;
-    if (!row.readsReply) return row.resultWithoutReply;
+    if (!row.readsReply) {
+      if (row.answeredAnyway) connection.AddUnreadReply();
+      return row.resultWithoutReply;
+    }
 
     MemoryStream reply;
     if (!transport->ReceiveStream(reply, connection)) {

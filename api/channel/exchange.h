@@ -32,6 +32,7 @@ struct ExchangeRow {
   TcpClient* supplied = nullptr;         // a caller's own connection (Wait only)
   bool suppliedTakesCustomerEndpoint = false;  // ... re-pointed at the customer endpoint when its port differs
   bool readsReply = true;                // false: done once the request is sent
+  bool answeredAnyway = false;           // ... although the server still answers it
   int32_t resultWithoutReply = kDone;
   int32_t sendFailedResult = kNoExchange;
   bool disconnectAfter = false;          // drop the connection after every exchange

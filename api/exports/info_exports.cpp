@@ -136,7 +136,8 @@ int32_t GetCusInfo(GetCusInfoRequest* record, int32_t commandCode, bool waitForR
     if (record == nullptr) return kNoExchange;
     const ExchangeRow row{.command = commandCode, .transport = Transport::Third,
                           .supplied = connection, .suppliedTakesCustomerEndpoint = true,
-                          .readsReply = waitForReply, .resultWithoutReply = kNoResult};
+                          .readsReply = waitForReply, .answeredAnyway = true,
+                          .resultWithoutReply = kNoResult};
     return CustomerLookUp(row, *record, *record, false);
   });
 }

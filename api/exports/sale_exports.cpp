@@ -22,6 +22,9 @@ int32_t Sale(const ExchangeRow& row, Request request, AddMoneyReply* reply, Fill
         AppendRecord(s, request);
       },
       [&](std::span<const uint8_t> bytes) {
+        // A reply too short to carry the result code says nothing about the
+        // sale: it may or may not have been booked, as when no reply comes.
+        if (!ReplyStatus(bytes)) return kNoReply;
         // The server's result code is the caller's to read.
         ClearAndCopyReply(*reply, bytes);
         return kDone;

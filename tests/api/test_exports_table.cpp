@@ -46,12 +46,13 @@ TEST_F(ExportTable, EachExportSendsItsRequestAndDecodesItsReply) {
 
   const std::string saleReply =
       Bytes(425).i32(0, 0).i32(4, 5000).i32(9, 120000).text(18, "PIN").i32(220, 77).text(224, "ok");
+  // Packed fields are compared as copies (unary +): a reference to one may be misaligned.
   const auto saleDecoded = [&] {
-    EXPECT_EQ(sale.status, 0);
-    EXPECT_EQ(sale.value, 5000);
-    EXPECT_EQ(sale.balance, 120000);
+    EXPECT_EQ(+sale.status, 0);
+    EXPECT_EQ(+sale.value, 5000);
+    EXPECT_EQ(+sale.balance, 120000);
     EXPECT_EQ(GetRaw(sale.text1), "PIN");
-    EXPECT_EQ(sale.recordId, 77);
+    EXPECT_EQ(+sale.recordId, 77);
     EXPECT_EQ(GetRaw(sale.message), "ok");
   };
   const auto carriersLoaded = [&] {
@@ -74,7 +75,7 @@ TEST_F(ExportTable, EachExportSendsItsRequestAndDecodesItsReply) {
        Bytes(90).u8(0, 1).text(1, "1001").text(21, "ABCDEFGHIJKLMNOP").text(57, kFp),
        Frame(I32(0) + Bytes(1042).i32(0, 1).i32(4, 99).text(33, "http://home").str()), 0,
        [&] {
-         EXPECT_EQ(loginReply.result, 1);
+         EXPECT_EQ(+loginReply.result, 1);
          EXPECT_EQ(GetRaw(loginReply.homeUrl), "http://home");
        }},
       {"CheckYZM", 187, [&] { return CheckYZM(kAccount, " 8642\t", yzm); },
@@ -97,9 +98,9 @@ TEST_F(ExportTable, EachExportSendsItsRequestAndDecodesItsReply) {
       {"GetJFRecordNum", 156, [&] { return GetJFRecordNum(1, "Type=1", &count, 156, false); }, "Type=1",
        Frame(I32(0) + Bytes(125).i32(0, 12).i32(4, 34000).i32(12, 2).text(24, "12 records").str()), 0,
        [&] {
-         EXPECT_EQ(count.count, 12);
-         EXPECT_EQ(count.amount, 34000);
-         EXPECT_EQ(count.pages, 2);
+         EXPECT_EQ(+count.count, 12);
+         EXPECT_EQ(+count.amount, 34000);
+         EXPECT_EQ(+count.pages, 2);
          EXPECT_EQ(GetRaw(count.summary), "12 records");
        }},
       {"GetCZRecordNum status 3 keeps the buffer", 157,
@@ -245,9 +246,9 @@ TEST_F(ExportTable, EachExportSendsItsRequestAndDecodesItsReply) {
       {"GetJFInfo", 161, [&] { return GetJFInfo(kAccount, &info); }, I32(kAccount),
        Frame(Bytes(48).i32(4, 3).i32(8, 15000).i32(12, 88000)), 0,
        [&] {
-         EXPECT_EQ(info.count, 3);
-         EXPECT_EQ(info.amount, 15000);
-         EXPECT_EQ(info.balance, 88000);
+         EXPECT_EQ(+info.count, 3);
+         EXPECT_EQ(+info.amount, 15000);
+         EXPECT_EQ(+info.balance, 88000);
        }},
       {"GetGGInfo", 302, [&] { return GetGGInfo(&bulletin); }, "", Frame(Bytes(300).text(0, "notice")), 0,
        [&] { EXPECT_EQ(GetRaw(bulletin.text), "notice"); }},
@@ -266,7 +267,7 @@ TEST_F(ExportTable, EachExportSendsItsRequestAndDecodesItsReply) {
        Bytes(424).i32(4, kAccount), Frame(I32(0) + Bytes(424).text(8, "cfg").str()), 0,
        [&] {
          EXPECT_EQ(GetRaw(config.target), "cfg");
-         EXPECT_EQ(config.accountId, 0);
+         EXPECT_EQ(+config.accountId, 0);
        }},
       {"GetJFConfigInfo status kept", 304, [&] { return GetJFConfigInfo(&config); },
        Bytes(424).i32(4, kAccount).text(8, "cfg"), Frame(I32(2) + Bytes(424).text(8, "no").str()), 2,
@@ -280,16 +281,16 @@ TEST_F(ExportTable, EachExportSendsItsRequestAndDecodesItsReply) {
        Bytes(392).i32(0, kAccount).f64(384, 45000.5),
        Frame(Bytes(392).i32(0, 0).text(8, "title").f64(384, 45001.25)), 0,
        [&] {
-         EXPECT_EQ(mes.accountId, 0);
+         EXPECT_EQ(+mes.accountId, 0);
          EXPECT_EQ(GetRaw(mes.title), "title");
-         EXPECT_EQ(mes.timeStamp, 45001.25);
+         EXPECT_EQ(+mes.timeStamp, 45001.25);
        }},
       {"GetMesInfo empty reply means none", 310,
        [&] {
          mes = {};
          return GetMesInfo(&mes);
        },
-       Bytes(392).i32(0, kAccount), Frame(""), 0, [&] { EXPECT_EQ(mes.accountId, -1); }},
+       Bytes(392).i32(0, kAccount), Frame(""), 0, [&] { EXPECT_EQ(+mes.accountId, -1); }},
       {"GetCusInfo", 188,
        [&] {
          cus = {};
@@ -300,16 +301,18 @@ TEST_F(ExportTable, EachExportSendsItsRequestAndDecodesItsReply) {
        Frame(I32(2) + Bytes(424).text(8, "138").text(128, "Zhang").i32(311, 1234).str()), 2,
        [&] {
          EXPECT_EQ(GetRaw(cus.detail1), "Zhang");
-         EXPECT_EQ(cus.customerBalance, 1234);
+         EXPECT_EQ(+cus.customerBalance, 1234);
        }},
       {"GetCusInfo without waiting", 189,
        [&] {
          cus = {};
          return GetCusInfo(&cus, 189, false, nullptr);
        },
-       Bytes(424).i32(4, kAccount), Reply{Answer::Nothing, {}}, -1,
+       Bytes(424).i32(4, kAccount), Frame(I32(0) + Bytes(424).text(8, "stale").str()), -1,
        [&] { EXPECT_EQ(BytesOf(cus), Bytes(424).i32(4, kAccount).str()); }},
-      {"GetCusInfoByNGBOSS", 306, [&] { return GetCusInfoByNGBOSS(&boss, &bossReply, nullptr); },
+      // The reply nobody waited for is read away, not taken for this one's.
+      {"GetCusInfoByNGBOSS after a look-up without waiting", 306,
+       [&] { return GetCusInfoByNGBOSS(&boss, &bossReply, nullptr); },
        Bytes(424).i32(4, kAccount).text(64, kFp), Frame(I32(5) + Bytes(632).text(0, "boss").str()), 5,
        [&] { EXPECT_EQ(std::string(reinterpret_cast<char*>(bossReply.data)), "boss"); }},
       {"GetManRegInfo", 313,
@@ -330,6 +333,62 @@ TEST_F(ExportTable, EachExportSendsItsRequestAndDecodesItsReply) {
     const Request sent = last(c.command);
     EXPECT_EQ(sent.body, c.body);
     c.check();
+  }
+}
+
+// A reply too short to hold the status it must carry is no answer: a sale may
+// or may not have been booked (7, the caller's reply untouched), a
+// verification code is not confirmed (-1).
+TEST_F(ExportTable, ReplyWithoutItsStatusIsNoAnswer) {
+  logIn();
+  AddMoneyReply sale{};
+  GetJFRecordNumReply count{};
+  LoginReply loginReply{};
+  GetJFConfigInfoRequest config{};
+  GetCusInfoRequest cus{};
+  GetCusInfoByNGBOSSRequest boss{};
+  GetCusInfoByNGBOSSReply bossReply{};
+  char yzm[201] = "";
+
+  struct StatusCase {
+    const char* name;
+    int32_t command;
+    std::function<int32_t()> call;
+    int32_t result;
+  };
+  const StatusCase cases[] = {
+      {"CheckNet", 301, [] { return CheckNet(); }, 7},
+      {"Login", 150, [&] { return Login(LoginRequest{}, &loginReply); }, 7},
+      {"CheckYZM", 187, [&] { return CheckYZM(kAccount, "8642", yzm); }, -1},
+      {"GetJFRecordNum", 156, [&] { return GetJFRecordNum(1, "", &count, 156, false); }, 7},
+      {"GetCZRecordNum", 157, [&] { return GetCZRecordNum(1, "", &count, false); }, 7},
+      {"AddMoney", 0, [&] { return AddMoney(AddMoneyRequest{}, &sale, 0, false); }, 7},
+      {"AddMoney on its own connection", 0, [&] { return AddMoney(AddMoneyRequest{}, &sale, 0, true); }, 7},
+      {"AddMQF", 6, [&] { return AddMQF(AddMQFRequest{}, &sale, 6); }, 7},
+      {"AddPhoneMoneyCard", 9, [&] { return AddPhoneMoneyCard(AddPhoneMoneyCardRequest{}, &sale); }, 7},
+      {"AddPhoneNum", 7, [&] { return AddPhoneNum(AddPhoneNumRequest{}, &sale); }, 7},
+      {"FXMoney", 1, [&] { return FXMoney(FXMoneyRequest{}, &sale, 1); }, 7},
+      {"AddLeaveMes", 8, [&] { return AddLeaveMes(AddLeaveMesRequest{}, &sale); }, 7},
+      {"AddFXS", 15, [&] { return AddFXS(AddFXSRequest{}, &sale); }, 7},
+      {"FXSAddMoney", 16, [&] { return FXSAddMoney(FXSAddMoneyRequest{}, &sale); }, 7},
+      {"UpdateFXS", 17, [&] { return UpdateFXS(UpdateFXSRequest{}, &sale); }, 7},
+      {"GetYYSID", 5, [&] { return GetYYSID(GetYYSIDRequest{}, &sale); }, 7},
+      {"EditPw", 155, [] { return EditPw(EditPwRequest{}); }, 7},
+      {"GetZHYE", 2, [] { return GetZHYE(); }, 7},
+      {"GetJFConfigInfo", 304, [&] { return GetJFConfigInfo(&config); }, 7},
+      {"GetCusInfo", 188, [&] { return GetCusInfo(&cus, 188, true, nullptr); }, 7},
+      {"GetCusInfoByNGBOSS", 306, [&] { return GetCusInfoByNGBOSS(&boss, &bossReply, nullptr); }, 7},
+  };
+  for (const std::string& reply : {std::string(), std::string("\x01\x00\x00", 3)}) {
+    for (const StatusCase& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", reply of " + std::to_string(reply.size()) + " bytes");
+      serve(c.command, Frame(reply));
+      std::memset(&sale, 0xAB, sizeof sale);
+      std::memset(&count, 0xAB, sizeof count);
+      EXPECT_EQ(c.call(), c.result);
+      EXPECT_EQ(BytesOf(sale), std::string(sizeof sale, '\xAB'));
+      EXPECT_EQ(BytesOf(count), std::string(sizeof count, '\xAB'));
+    }
   }
 }
 

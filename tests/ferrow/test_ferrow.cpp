@@ -36,7 +36,12 @@ TEST_F(Ferrow, LocationCarrierAndAreaCode) {
       {" 13905190000 ", "江苏省,南京市", "中国移动", "025"},
       {"02584561234", "江苏省,南京市", "", "025"},     // fixed line: its own area code
       {"19912345678", "中国", "中国电信", ""},          // a range known only by country
-      {"1390519", "", "", ""},                           // too short to be a number
+      // The first 7 to 10 digits of a mobile number name its range.
+      {"1390519", "江苏省,南京市", "中国移动", "025"},
+      {"18912345", "江苏省,常州市", "中国电信", "0519"},
+      {"138012345", "北京市,北京市", "中国移动", "010"},
+      {"1300096000", "新疆,乌鲁木齐市", "中国联通", "0991"},
+      {"199123", "", "", ""},                            // six digits name no range
       {"139051900001", "", "", ""},
       {"abc", "", "", ""},
       {"", "", "", ""},

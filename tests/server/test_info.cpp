@@ -1,5 +1,6 @@
 // Bulletin, messages from the network and customer look-ups, through the
-// real library.
+// real library. Packed record fields are compared as copies (unary +): a
+// reference to one may be misaligned.
 #include <ctime>
 
 #include "common/datetime.h"
@@ -48,7 +49,7 @@ class Messages : public ServerTest {
       r.timeStamp = last_;
       EXPECT_EQ(GetMesInfo(&r), 0);
       if (r.accountId < 0) break;
-      EXPECT_GT(r.timeStamp, last_);
+      EXPECT_GT(+r.timeStamp, last_);
       last_ = r.timeStamp;
       titles.push_back(GetText(r.title));
     }
@@ -125,7 +126,7 @@ TEST_F(Info, CustomerLookUps) {
     EXPECT_EQ(GetCusInfo(&r, 307, true, nullptr), c.status);
     EXPECT_EQ(GetText(r.target), c.key);
     EXPECT_EQ(GetText(r.detail1), c.name);
-    EXPECT_EQ(r.customerBalance, c.balance);
+    EXPECT_EQ(+r.customerBalance, c.balance);
     EXPECT_EQ(GetText(r.detail3), c.cardType);
   }
 
@@ -140,9 +141,27 @@ TEST_F(Info, CustomerLookUps) {
 
   GetJFConfigInfoRequest config{};
   ASSERT_EQ(GetJFConfigInfo(&config), 0);
-  EXPECT_EQ(config.accountId, id("8001"));
+  EXPECT_EQ(+config.accountId, id("8001"));
   EXPECT_EQ(GetText(config.target), "8001");
-  EXPECT_EQ(config.amount, db_->integer("SELECT ZHJEFen FROM tJMYH WHERE YYZH = '8001'"));
+  EXPECT_EQ(+config.amount, db_->integer("SELECT ZHJEFen FROM tJMYH WHERE YYZH = '8001'"));
+}
+
+// A look-up sent without waiting is answered all the same; the waiting
+// look-ups after it on that connection each get their own answer.
+TEST_F(Info, LookUpWithoutWaitingLeavesNothingForTheNext) {
+  start();
+  logIn("8001");
+  const auto lookUp = [](const char* number, bool wait) {
+    GetCusInfoRequest r{};
+    SetText(r.target, number);
+    return std::pair{GetCusInfo(&r, 307, wait, nullptr), GetText(r.detail1)};
+  };
+  EXPECT_EQ(lookUp("13912345678", false), std::pair(-1, std::string()));
+  EXPECT_EQ(lookUp("13312345674", true), std::pair(0, std::string("陈静")));
+  EXPECT_EQ(lookUp("13912345678", false).first, -1);
+  EXPECT_EQ(lookUp("13912345678", false).first, -1);
+  EXPECT_EQ(lookUp("13900000000", true), std::pair(21, std::string()));
+  EXPECT_EQ(lookUp("13912345678", true), std::pair(0, std::string("张建国")));
 }
 
 }  // namespace

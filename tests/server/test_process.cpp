@@ -3,12 +3,16 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <thread>
 
 #include "tessin_client.h"
 #include "topupd_process.h"
@@ -33,6 +37,50 @@ class Process : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(folder_); }
   std::string folder_;
 };
+
+bool Listening(int port) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool up = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  close(fd);
+  return up;
+}
+
+// A test that crashes does not leave its server running.
+TEST(ProcessLife, ServerDiesWithTheCrashedTestThatStartedIt) {
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const pid_t test = fork();
+  ASSERT_GE(test, 0);
+  if (test == 0) {
+    close(pipeFds[0]);
+    TopupdProcess server;
+    const std::string said = std::to_string(server.mainPort()) + " " + server.folder();
+    if (write(pipeFds[1], said.data(), said.size()) < 0) _exit(1);
+    close(pipeFds[1]);
+    abort();
+  }
+  close(pipeFds[1]);
+  char buf[512] = {};
+  ASSERT_GT(read(pipeFds[0], buf, sizeof buf - 1), 0);
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(test, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  int port = 0;
+  char folder[400] = {};
+  ASSERT_EQ(std::sscanf(buf, "%d %399s", &port, folder), 2);
+  bool gone = false;
+  for (int i = 0; i < 500 && !gone; ++i) {
+    gone = !Listening(port);
+    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(gone) << "port " << port;
+  std::filesystem::remove_all(folder);
+}
 
 TEST_F(Process, DemoRefusesToReplaceAnotherDatabase) {
   const std::string path = folder_ + "/real.db";

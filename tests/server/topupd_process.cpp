@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,8 +53,13 @@ bool TopupdProcess::launch(bool demo, const std::vector<std::string>& once) {
 
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) return false;
+  const pid_t parent = getpid();
   const pid_t pid = fork();
   if (pid == 0) {
+    // The server goes with the test that started it, also when the test
+    // crashes or is killed. (The signal follows the forking thread, so a
+    // server is started from a thread that outlives it.)
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
     const int log = open(logPath_.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     dup2(out[1], STDOUT_FILENO);
     dup2(log, STDERR_FILENO);

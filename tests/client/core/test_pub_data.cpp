@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <thread>
 
 #include "common/datetime.h"
@@ -104,6 +105,29 @@ TEST(LocalDatabase, RangeLookUpByNumericPrefix) {
   EXPECT_FALSE(db.findRange("1390519"));
   ASSERT_TRUE(db.open(dir.file("clidata.db")));
   EXPECT_TRUE(db.findRange("1390519"));
+}
+
+// The database built beside the program comes with its number ranges, in
+// the form the home-location worker shows (province and city as Ferrow
+// splits them, the carrier as card type) and agreeing with Ferrow.
+TEST(LocalDatabase, ShippedWithTheNumberRanges) {
+  TempDir dir;
+  std::filesystem::copy_file(std::string(MARLO_BINARY_DIR) + "/bin/clidata.db", dir.file("clidata.db"));
+  LocalDatabase db;
+  ASSERT_TRUE(db.open(dir.file("clidata.db")));
+  const auto range = db.findRange("1391234");
+  ASSERT_TRUE(range);
+  EXPECT_EQ(range->proveName, "江苏省");
+  EXPECT_EQ(range->city, "常州市");
+  EXPECT_EQ(range->cardType, "中国移动");
+  EXPECT_EQ(range->code, "0519");
+  const auto municipality = db.findRange("1300010");
+  ASSERT_TRUE(municipality);
+  EXPECT_EQ(municipality->proveName + "," + municipality->city, "北京市,北京市");
+  EXPECT_EQ(municipality->code, "010");
+  EXPECT_FALSE(db.findRange("1380123"));  // in a block the data keys by fewer digits: left to Ferrow
+  DataSet orders;
+  EXPECT_TRUE(db.loadTradeOrders(orders, {"2026-01-01", "", ""}));
 }
 
 TEST(LocalDatabase, TradeOrdersKeepTheirTextsAndGetTheLocalTime) {

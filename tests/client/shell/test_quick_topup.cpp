@@ -154,6 +154,42 @@ TEST(QuickTopUp, AServerThatNeverAnswersAndOneThatIsGone) {
   EXPECT_EQ(s.boxes->captions(), QStringList{"充值失败"});
 }
 
+// A number typed digit by digit shows its home location once nine digits
+// are in, from the local number-range table when it knows the prefix and else
+// from Ferrow; the sale carries what was shown.
+TEST(QuickTopUp, TypedNumberShowsItsHomeLocationAndTheSaleCarriesIt) {
+  struct Case {
+    const char* name;
+    bool localRow;
+    const char* location;
+    const char* cardType;
+  } cases[] = {
+      {"local table", true, "江苏,常州", "全球通"},
+      {"Ferrow", false, "江苏省,常州市", "中国移动"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainSetup s;
+    ASSERT_TRUE(s.loggedIn) << s.server.log();
+    if (c.localRow) ASSERT_TRUE(s.data.adcCliData.addPhoneRange({1391234, 1391234, "江苏", "常州", "全球通", "0519"}));
+    s.open(/*startWorkers=*/true);
+    QLineEdit* tel = s.edit("edtTel");
+    tel->setFocus();
+    QTest::keyClicks(tel, "13912340008");
+    const QLabel* location = s.find<QLabel>("stLocal");
+    const QLabel* cardType = s.find<QLabel>("stCardType");
+    EXPECT_TRUE(WaitUntil([&] { return location->text() == QString::fromUtf8(c.location); }))
+        << location->text().toStdString();
+    EXPECT_EQ(cardType->text(), QString::fromUtf8(c.cardType));
+
+    ASSERT_TRUE(s.sell("13912340008", "50"));
+    EXPECT_TRUE(s.boxes->texts().isEmpty()) << s.boxes->texts().join("|").toStdString();
+    test::TestDb db(s.server.dbPath());
+    EXPECT_EQ(db.text("SELECT CardGSD || '|' || CardType FROM tJFRecord ORDER BY MainID DESC LIMIT 1"),
+              std::string(c.location) + "|" + c.cardType);
+  }
+}
+
 TEST(QuickTopUp, CancelledConfirmationSendsNothing) {
   MainSetup s;
   ASSERT_TRUE(s.loggedIn) << s.server.log();
