@@ -36,11 +36,12 @@ TopupdProcess::~TopupdProcess() {
   std::filesystem::remove_all(folder_, ignored);
 }
 
-bool TopupdProcess::launch(bool demo) {
-  std::vector<std::string> args = {BinaryPath(),      "--db",           dbPath_,
-                                   "--bind",          "127.0.0.1",      "--port",
-                                   "0",               "--message-port", "0",
-                                   "--update-port",   "0"};
+bool TopupdProcess::launch(bool demo, bool samePorts) {
+  const auto port = [samePorts](int p) { return std::to_string(samePorts ? p : 0); };
+  std::vector<std::string> args = {BinaryPath(),     "--db",           dbPath_,
+                                   "--bind",         "127.0.0.1",      "--port",
+                                   port(mainPort_),  "--message-port", port(messagePort_),
+                                   "--update-port",  port(updatePort_)};
   if (demo) args.push_back("--demo");
   args.insert(args.end(), extraOptions_.begin(), extraOptions_.end());
 
@@ -117,6 +118,13 @@ void TopupdProcess::kill() {
 bool TopupdProcess::restart(bool demo) {
   if (pid_ > 0) terminate();
   return launch(demo);
+}
+
+bool TopupdProcess::restartOnNewDatabase() {
+  if (pid_ > 0) terminate();
+  static int generation = 0;
+  dbPath_ = folder_ + "/network-" + std::to_string(++generation) + ".db";
+  return launch(true, true);
 }
 
 }  // namespace marlo::test

@@ -41,9 +41,12 @@ class TopupdProcess {
   // Starts the server again on the same database: without --demo it serves
   // what is there, with --demo it replaces it by a fresh demo network.
   bool restart(bool demo = false);
+  // Starts the server again on the same ports with a new demo database: a
+  // server that knows none of the logins its clients made.
+  bool restartOnNewDatabase();
 
  private:
-  bool launch(bool demo);
+  bool launch(bool demo, bool samePorts = false);
 
   std::vector<std::string> extraOptions_;
   std::string folder_;
