@@ -311,7 +311,7 @@ void SeedDemo(Connection& c) {
 std::vector<std::string> DemoNotes() {
   std::vector<std::string> notes;
   for (const AccountSeed& a : kAccounts) {
-    notes.push_back(std::string("demo login ") + a.user + " password " + kDemoPassword +
+    notes.push_back(std::string("demo login ") + a.user + " (" + a.name + ") password " + kDemoPassword +
                     " pay password " + kDemoPayPassword + ": " + a.role);
   }
   notes.push_back("demo deposit cards CZK0001-CZK0005 (100 yuan) and CZK0006-CZK0010 (500 yuan), "

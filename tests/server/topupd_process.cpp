@@ -131,4 +131,11 @@ bool TopupdProcess::restart(bool demo, const std::vector<std::string>& once) {
   return launch(demo, once);
 }
 
+bool TopupdProcess::restartOnNewDatabase() {
+  if (pid_ > 0) terminate();
+  static int generation = 0;
+  dbPath_ = folder_ + "/network-" + std::to_string(++generation) + ".db";
+  return launch(true, {});
+}
+
 }  // namespace marlo::test

@@ -43,6 +43,9 @@ class TopupdProcess {
   // serves what is there, with --demo it replaces it by a fresh demo network.
   // `once`: options for this start only.
   bool restart(bool demo = false, const std::vector<std::string>& once = {});
+  // Starts the server again on the same ports with a new demo database: a
+  // server that knows none of the logins its clients made.
+  bool restartOnNewDatabase();
 
  private:
   bool launch(bool demo, const std::vector<std::string>& once);

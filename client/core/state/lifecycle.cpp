@@ -2,6 +2,8 @@
 
 #include <QThread>
 
+#include <array>
+
 #include "client/core/state/client_state.h"
 #include "client/core/update/update_from_web.h"
 #include "client/core/workers/check_net_state.h"
@@ -15,10 +17,28 @@ namespace marlo {
 int RunClient(TdmPubData& data, const PubDataPaths& paths, const TdmPubData::ErrorReporter& report,
               const StartupSteps& steps) {
   data.create(paths, report);
-  const bool loggedIn = steps.login && steps.login();
-  if (!loggedIn) return 0;
-  if (steps.createMainWindow) steps.createMainWindow();
-  return steps.runLoop ? steps.runLoop() : 0;
+  int result = 0;
+  if (steps.login && steps.login()) {
+    if (steps.createMainWindow) steps.createMainWindow();
+    if (steps.runLoop) result = steps.runLoop();
+  }
+  // The workers write into the data module's sets from inside library calls:
+  // none may outlive it, even one held up by a silent server.
+  JoinWorkers(State().workers);
+  return result;
+}
+
+void JoinWorkers(Workers& w) {
+  const std::array<WorkerThread*, 5> all{w.checkNetState.data(), w.getCardInfo.data(), w.getCusInfo.data(),
+                                        w.playSound.data(), w.updateFromWeb.data()};
+  for (WorkerThread* worker : all)
+    if (worker != nullptr) worker->terminateWorker();
+  for (WorkerThread* worker : all) {
+    if (worker == nullptr) continue;
+    worker->wait();
+    // Its own deletion was queued to an event loop that no longer runs.
+    delete worker;
+  }
 }
 
 void ShutdownClient(ClientState& state, const std::function<void()>& closeWindows) {

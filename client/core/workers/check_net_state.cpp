@@ -6,6 +6,7 @@
 #include "client/core/data/busy_flag.h"
 #include "client/core/data/pub_data.h"
 #include "client/core/state/client_state.h"
+#include "client/core/state/login_expiry.h"
 #include "common/text.h"
 #include "tessin/tessin.h"
 
@@ -39,6 +40,11 @@ void MarkTopUp(DataSet& list, int32_t id, int32_t type, const std::function<void
 
 }  // namespace
 
+CheckNetTimings WithLoginInterval(CheckNetTimings pace, int32_t loginIntervalMs) {
+  pace.checkIntervalMs = loginIntervalMs > 0 ? loginIntervalMs : 0;
+  return pace;
+}
+
 TCheckNetState::TCheckNetState(TdmPubData& data, ClientState& state, CheckNetTimings timings,
                                NetStateHandler setNetState)
     : data_(data), state_(state), timings_(timings), setNetState_(std::move(setNetState)),
@@ -61,6 +67,16 @@ void TCheckNetState::RequestAccountRefresh(AccountHandler handler) {
   std::lock_guard lock(handlerMutex_);
   accountHandler_ = std::move(handler);
   refreshRequested_ = true;
+  wakeUp();
+}
+
+void TCheckNetState::RefreshAccount() {
+  {
+    std::lock_guard lock(handlerMutex_);
+    if (!accountHandler_) return;
+    refreshRequested_ = true;
+  }
+  wakeUp();
 }
 
 void TCheckNetState::SetMessageHandler(MessageHandler handler) {
@@ -132,6 +148,9 @@ void TCheckNetState::cycle() {
     } else {
       int32_t r = 0;
       fetchBulletin(&r);
+      // The bulletin's reply cannot say that the server lost the login; the
+      // check call can.
+      if (r == 0) CheckLoginLost(false);
       skipStateCheck_ = true;
       deliver([h = setNetState_, r] { h(r); });
       if (!pause(timings_.afterStateMs)) return;
@@ -193,6 +212,10 @@ void TCheckNetState::pollMessages() {
   state_.LastMesTime.store(m.timeStamp);
   std::lock_guard lock(handlerMutex_);
   deliver([h = messageHandler_, m] { h(QString(), 1, m); });
+}
+
+void RefreshAccountFigures(const ClientState& state) {
+  if (TCheckNetState* worker = state.workers.checkNetState) worker->RefreshAccount();
 }
 
 }  // namespace marlo

@@ -31,6 +31,10 @@ struct CheckNetTimings {
   int afterStateMs = 3000;      // after a network state check
 };
 
+// The pace with the login reply's check interval in it: 0 (or less) checks
+// on every cycle.
+CheckNetTimings WithLoginInterval(CheckNetTimings pace, int32_t loginIntervalMs);
+
 // A top-up whose final state is still open.
 struct PendingTopUp {
   int32_t id = 0;      // the order's record id on the server
@@ -52,6 +56,11 @@ class TCheckNetState : public WorkerThread {
 
   void AddPending(int32_t id, int32_t amount, const std::string& number);
   void RequestAccountRefresh(AccountHandler handler);
+  // The account figures again, to the handler given before, without waiting
+  // for the rest of the cycle's pause: after a movement of money made
+  // outside the main window (a card deposit, a commission withdrawal, a
+  // reversal).
+  void RefreshAccount();
   void SetMessageHandler(MessageHandler handler);
   // True once the catalogs are loaded.
   bool started() const { return started_.load(); }
@@ -91,5 +100,9 @@ class TCheckNetState : public WorkerThread {
   bool skipStateCheck_ = false;
   std::chrono::steady_clock::time_point lastCheck_;
 };
+
+// After a window moved money: the main window's balance and day figures
+// refresh themselves through the network worker, when it runs.
+void RefreshAccountFigures(const ClientState& state);
 
 }  // namespace marlo

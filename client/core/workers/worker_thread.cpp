@@ -27,7 +27,17 @@ void WorkerThread::setFreeOnFinish(bool on) {
 
 bool WorkerThread::pause(int ms) {
   std::unique_lock lock(sleepMutex_);
-  return !sleepWake_.wait_for(lock, std::chrono::milliseconds(ms < 0 ? 0 : ms), [this] { return stop_.load(); });
+  sleepWake_.wait_for(lock, std::chrono::milliseconds(ms < 0 ? 0 : ms), [this] { return stop_.load() || woken_; });
+  woken_ = false;
+  return !stop_.load();
+}
+
+void WorkerThread::wakeUp() {
+  {
+    std::lock_guard lock(sleepMutex_);
+    woken_ = true;
+  }
+  sleepWake_.notify_all();
 }
 
 void WorkerThread::deliver(std::function<void()> call) {

@@ -48,7 +48,9 @@ class WorkerThread : public QThread {
 
  protected:
   // Sleeps ms milliseconds; false (at once) when the worker is asked to end.
+  // A wakeUp ends the sleep early (or the next one, if none is under way).
   bool pause(int ms);
+  void wakeUp();
   // Runs call on the thread the worker was created on (queued), unless the
   // worker is gone by then.
   void deliver(std::function<void()> call);
@@ -59,6 +61,7 @@ class WorkerThread : public QThread {
 
  private:
   std::atomic<bool> stop_{false};
+  bool woken_ = false;  // under sleepMutex_
   std::mutex sleepMutex_;
   std::condition_variable sleepWake_;
   QMetaObject::Connection freeConnection_;

@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QFileDialog>
 #include <QTableView>
 
 #include <functional>
@@ -116,14 +117,24 @@ class TDataGrid : public QTableView {
 void SortGridByColumn(TDataGrid& grid, int column);
 
 // Exports the loaded rows with the visible columns and their titles to an
-// Excel 97-2003 workbook. Asks for the file name through the dialog (the
-// default name preset), appends ".xls" to the name chosen, writes, then
-// says "导出完毕！"; with a closed or empty data set says "记录为空！".
+// Excel 97-2003 workbook; number columns keep their display format ("0.00")
+// as the cells' number format. Asks for the file name through the dialog
+// (the default name preset), appends ".xls" unless the name ends with it,
+// asks before writing over an existing file, writes, then says "导出完毕！";
+// with a closed or empty data set says "记录为空！".
 // chooseFile stands for the save dialog: it gets the default name and
 // returns the chosen one, or nothing when cancelled.
 using ChooseExportFile = std::function<std::optional<QString>(const QString& defaultName)>;
 void ExportGrid(TDataGrid& grid, const ChooseExportFile& chooseFile, const QString& defaultName);
+// The name written for the name chosen.
+QString ExportFileName(const QString& chosen);
+// Where the save dialog starts: the default name in the folder of this run's
+// last export, else in the user's documents folder (their home folder when
+// there is none), never the working folder. An export remembers its folder.
+QString ExportDialogStart(const QString& defaultName);
+void RememberExportFolder(const QString& file);
 // The standard save dialog of the record windows ("excel表格(*.xls)|*.xls").
+std::unique_ptr<QFileDialog> ExportDialog(QWidget* parent, const QString& defaultName);
 ChooseExportFile SaveDialogChooser(QWidget* parent);
 
 }  // namespace marlo

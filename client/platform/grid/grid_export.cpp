@@ -1,6 +1,9 @@
 // Export of a record grid's loaded rows to an Excel 97-2003 workbook.
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QHeaderView>
 #include <QPointer>
 
@@ -39,6 +42,8 @@ xls::Sheet sheetOf(const TDataGrid& grid, const DataSet& data) {
     const int field = data.fieldIndex(c.field.toStdString());
     const bool number = field >= 0 && c.keyList.empty() && IsNumberField(data.fields()[static_cast<std::size_t>(field)].type);
     numberFields.push_back(number ? field : -1);
+    // Money shows as in the grid ("-50.00") and stays a number.
+    sheet.numberFormats.push_back(number ? c.displayFormat.toStdString() : std::string());
   }
   for (int row = 0, n = data.recordCount(); row < n; ++row) {
     std::vector<xls::Cell>& cells = sheet.rows.emplace_back();
@@ -54,7 +59,18 @@ xls::Sheet sheetOf(const TDataGrid& grid, const DataSet& data) {
   return sheet;
 }
 
+// The folder of the last export of this run; empty before the first.
+QString& LastExportFolder() {
+  static QString folder;
+  return folder;
+}
+
 }  // namespace
+
+QString ExportFileName(const QString& chosen) {
+  if (chosen.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive)) return chosen;
+  return chosen + QStringLiteral(".xls");
+}
 
 void ExportGrid(TDataGrid& grid, const ChooseExportFile& chooseFile, const QString& defaultName) {
   const DataSet* data = grid.dataSet();
@@ -64,8 +80,11 @@ void ExportGrid(TDataGrid& grid, const ChooseExportFile& chooseFile, const QStri
   }
   const std::optional<QString> chosen = chooseFile ? chooseFile(defaultName) : std::nullopt;
   if (!chosen || chosen->isEmpty()) return;
-  // The extension is added to whatever was chosen, as the program always has.
-  const QString file = *chosen + QStringLiteral(".xls");
+  const QString file = ExportFileName(*chosen);
+  if (QFileInfo::exists(file) &&
+      !ui::AskYesNo(QStringLiteral("文件“%1”已存在，是否覆盖？").arg(QDir::toNativeSeparators(file)), true))
+    return;
+  RememberExportFolder(file);
   std::string error;
   if (!xls::WriteWorkbook(QFile::encodeName(file).toStdString(), sheetOf(grid, *data), &error)) {
     ui::ErrorBox(QString::fromStdString(error), QString(), &grid);
@@ -74,10 +93,31 @@ void ExportGrid(TDataGrid& grid, const ChooseExportFile& chooseFile, const QStri
   ui::InfoBox(QStringLiteral("导出完毕！"));
 }
 
+QString ExportDialogStart(const QString& defaultName) {
+  QString folder = LastExportFolder();
+  if (folder.isEmpty() || !QFileInfo(folder).isDir())
+    folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  // A dialog given a folder that does not exist opens the working folder.
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+  return QDir(folder).filePath(defaultName);
+}
+
+void RememberExportFolder(const QString& file) { LastExportFolder() = QFileInfo(file).absolutePath(); }
+
+std::unique_ptr<QFileDialog> ExportDialog(QWidget* parent, const QString& defaultName) {
+  auto dialog = std::make_unique<QFileDialog>(parent, QString(), ExportDialogStart(defaultName),
+                                              QStringLiteral("excel表格(*.xls)"));
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  // The export asks itself, once ".xls" is on the name.
+  dialog->setOption(QFileDialog::DontConfirmOverwrite);
+  return dialog;
+}
+
 ChooseExportFile SaveDialogChooser(QWidget* parent) {
   return [owner = QPointer<QWidget>(parent)](const QString& defaultName) -> std::optional<QString> {
-    const QString name = QFileDialog::getSaveFileName(owner, QString(), defaultName, QStringLiteral("excel表格(*.xls)"),
-                                                      nullptr, QFileDialog::DontConfirmOverwrite);
+    const std::unique_ptr<QFileDialog> dialog = ExportDialog(owner, defaultName);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
+    const QString name = dialog->selectedFiles().constFirst();
     if (name.isEmpty()) return std::nullopt;
     return name;
   };

@@ -14,7 +14,7 @@ QString ValueText(const QVariant& value) {
   switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
-      return QString::number(value.toDouble(), 'g', 12);
+      return QString::number(value.toDouble(), 'f', 2);  // money: "50.00"
     case QMetaType::QDateTime:
       return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     default:

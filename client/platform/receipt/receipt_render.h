@@ -21,7 +21,8 @@ namespace marlo::receipt {
 // which is also what a variable nobody answers prints as.
 using GetValue = std::function<QVariant(const QString& name)>;
 
-// The text of one value as it goes on paper: numbers without trailing zeros,
+// The text of one value as it goes on paper: fractional numbers (the money
+// of a receipt) with two decimals, "50.00"; whole numbers as they are;
 // date-times as "yyyy-MM-dd hh:mm:ss".
 QString ValueText(const QVariant& value);
 

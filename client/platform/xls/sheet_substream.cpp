@@ -79,11 +79,11 @@ void PutWindow2(std::string& out) {
 }
 
 // Row, column and format: how every cell record starts.
-std::string CellHeader(std::size_t row, std::size_t col) {
+std::string CellHeader(std::size_t row, std::size_t col, std::uint16_t xf = kCellXf) {
   std::string data;
   Put16(data, static_cast<std::uint16_t>(row));
   Put16(data, static_cast<std::uint16_t>(col));
-  Put16(data, kCellXf);
+  Put16(data, xf);
   return data;
 }
 
@@ -96,8 +96,8 @@ void PutText(std::string& out, std::size_t row, std::size_t col, const std::stri
 }
 
 // Infinity and NaN have no place in a number cell; they become #NUM!.
-void PutNumber(std::string& out, std::size_t row, std::size_t col, double number) {
-  std::string data = CellHeader(row, col);
+void PutNumber(std::string& out, std::size_t row, std::size_t col, double number, std::uint16_t xf) {
+  std::string data = CellHeader(row, col, xf);
   if (std::isfinite(number)) {
     PutDouble(data, number);
     PutRecord(out, 0x0203, data);
@@ -108,17 +108,17 @@ void PutNumber(std::string& out, std::size_t row, std::size_t col, double number
   }
 }
 
-void PutCell(std::string& out, std::size_t row, std::size_t col, const Cell& cell,
+void PutCell(std::string& out, std::size_t row, std::size_t col, const Cell& cell, const CellFormats& formats,
              SharedStrings& strings) {
   if (const auto* text = std::get_if<std::string>(&cell))
     PutText(out, row, col, *text, strings);
   else if (const auto* number = std::get_if<double>(&cell))
-    PutNumber(out, row, col, *number);
+    PutNumber(out, row, col, *number, formats.NumberXf(col));
 }
 
 }  // namespace
 
-std::string SheetSubstream(const Sheet& sheet, SharedStrings& strings) {
+std::string SheetSubstream(const Sheet& sheet, const CellFormats& formats, SharedStrings& strings) {
   std::string out;
   PutBof(out, kSheetSubstream);
   PutColumnInfo(out, ColumnWidths(sheet));
@@ -130,7 +130,7 @@ std::string SheetSubstream(const Sheet& sheet, SharedStrings& strings) {
     ++row;
   }
   for (const auto& cells : sheet.rows) {
-    for (std::size_t c = 0; c < cells.size(); ++c) PutCell(out, row, c, cells[c], strings);
+    for (std::size_t c = 0; c < cells.size(); ++c) PutCell(out, row, c, cells[c], formats, strings);
     ++row;
   }
   PutEof(out);

@@ -2,6 +2,7 @@
 
 #include "client/platform/xls/biff_record.h"
 #include "client/platform/xls/byte_writer.h"
+#include "client/platform/xls/utf16.h"
 
 namespace marlo::xls {
 namespace {
@@ -47,29 +48,46 @@ void PutFonts(std::string& out) {
 
 enum class XfKind { NormalStyle, OtherStyle, Cell };
 
-// An extended format: General number format, font 0, bottom-aligned, no
-// borders or fill. The Normal style defines every attribute; the other
-// styles only their font; the cell format takes all from Normal.
-void PutXf(std::string& out, XfKind kind) {
+// An extended format: font 0, bottom-aligned, no borders or fill. The Normal
+// style defines every attribute; the other styles only their font; a cell
+// format takes all from Normal except its number format, when not General.
+void PutXf(std::string& out, XfKind kind, std::uint16_t numberFormat = 0) {
   const bool style = kind != XfKind::Cell;
   std::string data;
   Put16(data, 0);                          // font
-  Put16(data, 0);                          // number format: General
+  Put16(data, numberFormat);               // 0: General
   Put16(data, style ? 0xFFF5 : 0x0001);    // locked; style formats have no parent
   Put8(data, 0x20);                        // bottom-aligned
   Put8(data, 0);                           // no rotation
   Put8(data, 0);                           // no indent
-  Put8(data, kind == XfKind::OtherStyle ? 0xF4 : 0x00);  // style: groups it ignores; cell: groups it overrides
+  // Style: the groups it ignores; cell: the groups it sets itself.
+  Put8(data, kind == XfKind::OtherStyle ? 0xF4 : numberFormat != 0 ? 0x04 : 0x00);
   Put32(data, 0);                          // borders
   Put32(data, 0);
   Put16(data, 0x20C0);                     // default pattern colours
   PutRecord(out, 0x00E0, data);
 }
 
-void PutFormats(std::string& out) {
+// The number formats of the columns, numbered from 164 (below are Excel's own).
+void PutNumberFormats(std::string& out, const CellFormats& formats) {
+  std::uint16_t index = CellFormats::kFirstCustomFormat;
+  for (const std::string& format : formats.formats()) {
+    const std::u16string text = Utf8ToUtf16(format);
+    std::string data;
+    Put16(data, index++);
+    Put16(data, static_cast<std::uint16_t>(text.size()));
+    Put8(data, 0x01);  // 16-bit characters
+    PutUtf16(data, text);
+    PutRecord(out, 0x041E, data);
+  }
+}
+
+void PutFormats(std::string& out, const CellFormats& formats) {
   PutXf(out, XfKind::NormalStyle);
   for (std::uint16_t i = 1; i < kCellXf; ++i) PutXf(out, XfKind::OtherStyle);
   PutXf(out, XfKind::Cell);
+  for (std::size_t i = 0; i < formats.formats().size(); ++i)
+    PutXf(out, XfKind::Cell, static_cast<std::uint16_t>(CellFormats::kFirstCustomFormat + i));
 }
 
 // The built-in Normal style, on style format 0.
@@ -95,14 +113,15 @@ std::size_t PutBoundSheet(std::string& out, std::u16string_view name) {
 
 }  // namespace
 
-std::string WorkbookStream(std::u16string_view sheetName, const SharedStrings& strings,
+std::string WorkbookStream(std::u16string_view sheetName, const CellFormats& formats, const SharedStrings& strings,
                            std::string_view sheetSubstream) {
   std::string out;
   PutBof(out, kGlobalsSubstream);
   PutCodepage(out);
   PutWindow1(out);
   PutFonts(out);
-  PutFormats(out);
+  PutNumberFormats(out, formats);
+  PutFormats(out, formats);
   PutStyle(out);
   const std::size_t sheetPos = PutBoundSheet(out, sheetName);
   strings.Write(out);

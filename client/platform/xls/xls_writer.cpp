@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/platform/xls/cell_formats.h"
 #include "client/platform/xls/compound_file.h"
 #include "common/replace_file.h"
 #include "client/platform/xls/shared_strings.h"
@@ -16,6 +17,8 @@ constexpr std::size_t kMaxRows = 65536;
 constexpr std::size_t kMaxColumns = 256;
 constexpr std::size_t kMaxText = 32767;
 constexpr std::size_t kMaxSheetName = 31;
+constexpr std::size_t kMaxFormatText = 255;
+constexpr std::size_t kMaxFormats = 200;
 
 bool Refuse(std::string* error, const std::string& why) {
   if (error) *error = why;
@@ -41,6 +44,15 @@ bool TextFits(const std::string& text) {
 
 std::string Position(std::size_t row, std::size_t col) {
   return "row " + std::to_string(row + 1) + ", column " + std::to_string(col + 1);
+}
+
+bool FormatsFit(const Sheet& sheet, std::string* error) {
+  if (sheet.numberFormats.size() > kMaxFormats)
+    return Refuse(error, "At most 200 number formats fit the workbook.");
+  for (const std::string& format : sheet.numberFormats)
+    if (Utf8ToUtf16(format).size() > kMaxFormatText)
+      return Refuse(error, "The number format \"" + format + "\" is longer than 255 characters.");
+  return true;
 }
 
 bool TextsFit(const Sheet& sheet, std::string* error) {
@@ -75,14 +87,15 @@ bool CheckSheet(const Sheet& sheet, std::string* error) {
   if (SheetColumns(sheet) > kMaxColumns)
     return Refuse(error, "The sheet has " + std::to_string(SheetColumns(sheet)) +
                              " columns; an Excel 97-2003 workbook holds at most 256.");
-  return SheetNameFits(sheet.name, error) && TextsFit(sheet, error);
+  return SheetNameFits(sheet.name, error) && FormatsFit(sheet, error) && TextsFit(sheet, error);
 }
 
 std::string WorkbookBytes(const Sheet& sheet) {
   if (!CheckSheet(sheet, nullptr)) return {};
   SharedStrings strings;
-  const std::string cells = SheetSubstream(sheet, strings);
-  return CompoundFile(WorkbookStream(Utf8ToUtf16(sheet.name), strings, cells));
+  const CellFormats formats(sheet);
+  const std::string cells = SheetSubstream(sheet, formats, strings);
+  return CompoundFile(WorkbookStream(Utf8ToUtf16(sheet.name), formats, strings, cells));
 }
 
 bool WriteWorkbook(const std::string& path, const Sheet& sheet, std::string* error) {

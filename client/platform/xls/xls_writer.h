@@ -17,6 +17,9 @@ struct Sheet {
   std::string name = "Sheet1";
   std::vector<std::string> titles;         // first row; may be empty
   std::vector<std::vector<Cell>> rows;
+  // Per column, the number format its number cells show with ("0.00");
+  // empty or missing: General. The cells stay numbers.
+  std::vector<std::string> numberFormats;
 };
 
 // Writes the workbook; false with *error set when the file cannot be written
@@ -32,7 +35,8 @@ std::string WorkbookBytes(const Sheet& sheet);
 
 // Whether the sheet fits the format: at most 65,536 rows including the title
 // row, 256 columns, 32,767 characters a text, and a sheet name Excel accepts
-// (1 to 31 characters, none of : \ / ? * [ ]). False with *error naming the
+// (1 to 31 characters, none of : \ / ? * [ ]), number formats of at most 255
+// characters and at most 200 of them. False with *error naming the
 // first problem.
 bool CheckSheet(const Sheet& sheet, std::string* error);
 

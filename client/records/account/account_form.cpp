@@ -4,6 +4,7 @@
 #include <QIcon>
 
 #include "client/core/state/client_state.h"
+#include "client/core/workers/check_net_state.h"
 #include "client/records/account/account_messages.h"
 #include "client/records/busy_scope.h"
 #include "tessin/tessin.h"
@@ -82,6 +83,7 @@ void TAccountForm::ToolButton4Click() {
     BusyScope busy(busy_, {ui->tbtnSel, ui->ToolButton4, ui->tbtnClose});
     rc = AddMoney(BuildCommissionRequest(State().AccountID), &reply, kCommissionCommand, false);
   }
+  RefreshAccountFigures(State());
   ShowAccountMessage(CommissionOutcome(rc, reply), this);
 }
 

@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "client/core/state/client_state.h"
+#include "client/core/workers/check_net_state.h"
 #include "client/platform/message_boxes.h"
 #include "client/records/account/account_messages.h"
 #include "client/records/busy_scope.h"
@@ -71,6 +72,7 @@ void TAddKMFom::deposit() {
       rc = AddMoney(*request, &reply, kCardDepositCommand, false);
       Panel1->hide();
     }
+    RefreshAccountFigures(State());
     ShowAccountMessage(CardDepositOutcome(rc, reply), this);
   }
   accept();

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "client/core/state/client_state.h"
+#include "client/core/workers/check_net_state.h"
 #include "client/platform/message_boxes.h"
 #include "client/platform/receipt/receipt_offsets.h"
 #include "client/platform/receipt/receipt_print.h"
@@ -86,6 +87,7 @@ class PaymentRecordActions final : public QObject {
       rc = FXMoney(request, &reply, 1);
     }
     pnlFX_->hide();
+    RefreshAccountFigures(State());
     ui::InfoBox(ReversalMessage(rc, reply), QStringLiteral("系统提示"), &form_);
   }
 

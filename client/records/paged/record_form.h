@@ -93,8 +93,11 @@ class TRecordForm final : public QWidget {
   // False when the page fetch failed (the window is reset then).
   bool Paging(PageMode mode, int jumpPage = 0);
   void pagingClick(PageMode mode);
-  bool fetchPage();
-  void countFailed();
+  // The library's return code of the page request (0: loaded).
+  uint8_t fetchPage();
+  void countFailed(uint8_t returnCode);
+  // What a failed count or page tells the operator.
+  void sayQueryFailed(uint8_t returnCode);
   void setPagingButtons(const PageButtons& buttons);
 
   std::unique_ptr<Ui::TRecordForm> ui;

@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include "client/core/state/client_state.h"
+#include "client/core/state/login_expiry.h"
 #include "client/platform/message_boxes.h"
 #include "client/records/paged/record_form.h"
 #include "common/gbk.h"
@@ -16,6 +17,10 @@ namespace {
 
 const QString kQueryFailed = QStringLiteral("查询失败，请检查网络连接！");
 const QString kCountFailedSummary = QStringLiteral("总记录数： 0, 金额合计：0");
+// The library's return codes the windows tell apart.
+constexpr uint8_t kNoPageSent = 4;
+constexpr uint8_t kEmptyPage = 5;
+constexpr uint8_t kRefusedCount = 6;
 
 bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
@@ -23,12 +28,14 @@ bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 void TRecordForm::tbtnSelClick() {
   if (requestRunning_) return;
-  condition_ = BuildCondition(member_, filterValues(), State().Dialect.dateQuote, State().AccountID);
-  const std::optional<std::string> gbk = ToGbk(condition_.toStdString());
+  const QString condition = BuildCondition(member_, filterValues(), State().Dialect.dateQuote, State().AccountID);
+  const std::optional<std::string> gbk = ToGbk(condition.toStdString());
   if (!gbk) {
+    // The pages shown so far stay, and so does the condition they came from.
     ui::InfoBox(QStringLiteral("查询条件含有无法识别的字符！"), QString(), this);
     return;
   }
+  condition_ = condition;
   GetJFRecordNumReply reply{};
   ui->tbtnSel->setEnabled(false);
   ui->tbtnClose->setEnabled(false);
@@ -41,7 +48,7 @@ void TRecordForm::tbtnSelClick() {
              : GetCZRecordNum(account, gbk->c_str(), &reply, member_.appendAccount);
   }
   if (rc != 0) {
-    countFailed();
+    countFailed(rc);
   } else {
     total_ = reply.pages;
     // A failed first page has reset the summary already.
@@ -51,9 +58,16 @@ void TRecordForm::tbtnSelClick() {
   ui->tbtnClose->setEnabled(true);
 }
 
-void TRecordForm::countFailed() {
+void TRecordForm::sayQueryFailed(uint8_t returnCode) {
+  // A server that answered but refused (a status for the count, an empty
+  // reply for a page) may have lost the login: then that is what to say.
+  const bool refused = returnCode == kRefusedCount || returnCode == kEmptyPage;
+  if (!refused || !CheckLoginLost(true)) ui::InfoBox(kQueryFailed, QString(), this);
+}
+
+void TRecordForm::countFailed(uint8_t returnCode) {
   adsJFRecord.close();
-  ui::InfoBox(kQueryFailed, QString(), this);
+  sayQueryFailed(returnCode);
   ui->labRecordJE->setText(kCountFailedSummary);
   ui->labPage->setText(kNoPages);
   setPagingButtons({});
@@ -75,9 +89,10 @@ bool TRecordForm::Paging(PageMode mode, int jumpPage) {
     ui->labPage->setText(kNoPages);
     return true;
   }
-  const bool fetched = fetchPage();
+  const uint8_t rc = fetchPage();
+  const bool fetched = rc == 0;
   if (!fetched) {
-    ui::InfoBox(kQueryFailed, QString(), this);
+    sayQueryFailed(rc);
     ui->labRecordJE->setText(member_.pageFailureSummary);
     setPagingButtons({});
     page_ = total_ = 0;
@@ -86,11 +101,11 @@ bool TRecordForm::Paging(PageMode mode, int jumpPage) {
   return fetched;
 }
 
-bool TRecordForm::fetchPage() {
+uint8_t TRecordForm::fetchPage() {
   // The grid lets go of the data set while the page loads, so it does not
   // redraw row by row.
   const std::optional<std::string> gbk = ToGbk(condition_.toStdString());
-  if (!gbk) return false;
+  if (!gbk) return kNoPageSent;
   dbgJFRecord->setDataSet(nullptr);
   uint8_t rc = 0;
   {
@@ -101,7 +116,7 @@ bool TRecordForm::fetchPage() {
              : GetCZRecord(account, page_, gbk->c_str(), &adsJFRecord, member_.appendAccount, false);
   }
   dbgJFRecord->setDataSet(&adsJFRecord);
-  return rc == 0;
+  return rc;
 }
 
 // Paging clicks that come while a request of the window is under way (the
@@ -125,8 +140,10 @@ bool TRecordForm::eventFilter(QObject* watched, QEvent* event) {
   if (key->key() == Qt::Key_Backspace) return false;
   const QString text = key->text();
   if (text.isEmpty() || (key->modifiers() & Qt::ControlModifier)) return false;
-  // Nothing but digits goes into the jump box.
+  // Nothing but digits goes into the jump box; Tab, Shift+Tab and the other
+  // keys without a printable character keep their usual meaning.
   const QChar c = text.at(0);
+  if (!c.isPrint()) return false;
   return !(c.isDigit() && c.unicode() < 128);
 }
 

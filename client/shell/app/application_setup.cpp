@@ -6,8 +6,9 @@
 #include <QFont>
 #include <QIcon>
 #include <QStandardPaths>
-#include <QStyleFactory>
 
+#include "client/platform/app/qt_translations.h"
+#include "client/platform/app/star_password_style.h"
 #include "client/shell/app/message_pump.h"
 
 namespace marlo {
@@ -19,7 +20,8 @@ void PrepareProcess() {
 }
 
 void SetUpApplication(QApplication& app) {
-  app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  ui::LoadQtTranslations(app);
+  app.setStyle(new ui::StarPasswordStyle);
   // Platforms without a desktop theme of their own (offscreen, a bare X
   // server) look for icons in the program's resources only.
   QStringList iconPaths = QIcon::themeSearchPaths();

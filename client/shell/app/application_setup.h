@@ -12,7 +12,8 @@ namespace marlo {
 // shared OpenGL contexts from the start.
 void PrepareProcess();
 
-// After the QApplication: one style (Fusion) for every window, the breeze
+// After the QApplication: Qt's own texts in Chinese, one style (Fusion,
+// "*" in password boxes) for every window, the breeze
 // icon theme, a font with Chinese glyphs, and the message pump the library
 // runs while the window thread waits for the server.
 void SetUpApplication(QApplication& app);

@@ -1,6 +1,7 @@
 #include "client/shell/login/login_form.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPixmap>
 
@@ -10,6 +11,7 @@
 #include "client/core/data/pub_data.h"
 #include "client/core/settings/cliset.h"
 #include "client/core/state/client_state.h"
+#include "client/core/state/login_expiry.h"
 #include "client/core/state/program_dir.h"
 #include "client/platform/local_ipv4.h"
 #include "client/platform/message_boxes.h"
@@ -46,7 +48,6 @@ TLoginForm::TLoginForm(LoginFormOptions options, QWidget* parent)
   ui->setupUi(this);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   ui->labUpdate->hide();
-  ui->Image1->setPixmap(BuiltInBanner(QSize(420, 110), QStringLiteral("系统登入")));
   tiUpdate.setInterval(1000);
   connect(&tiUpdate, &QTimer::timeout, this, &TLoginForm::tiUpdateTimer);
   connect(ui->btnOk, &QPushButton::clicked, this, &TLoginForm::btnOkClick);
@@ -88,7 +89,7 @@ void TLoginForm::showEvent(QShowEvent* event) {
 
 void TLoginForm::FormShow() {
   ClientState& state = State();
-  state.APIReady = false;
+  if (!options_.relogin) state.APIReady = false;
   failedLogins_ = 0;
   ui->edtUserNo->setFocus();
   localAddresses_ = options_.localAddresses ? options_.localAddresses() : SystemIPv4();
@@ -96,6 +97,7 @@ void TLoginForm::FormShow() {
   const IniFile ini(CliSetPath(programDir()));
   ReadLoginSettings(ini, state);
   lastLoginNo_ = state.LastLoginNo;
+  QGuiApplication::setApplicationDisplayName(Q(state.ApplicaName));
   setWindowTitle(Q(state.ApplicaName) + QStringLiteral(" - 登入"));
   fillServerList();
 
@@ -104,9 +106,16 @@ void TLoginForm::FormShow() {
     ui->EdtPW->setFocus();
   }
   const QString picture = Q(JoinPath(programDir(), "Login.jpg"));
-  if (QFile::exists(picture)) {
-    QPixmap loaded(picture);
-    if (!loaded.isNull()) ui->Image1->setPixmap(loaded);
+  QPixmap loaded;
+  if (QFile::exists(picture)) loaded.load(picture);
+  // Drawn at the size the window has laid out: a picture of another size is
+  // scaled smoothly at every paint, on threads started just for that.
+  ui->Image1->setPixmap(loaded.isNull() ? BuiltInBanner(ui->Image1->size(), QStringLiteral("系统登入")) : loaded);
+  if (options_.relogin) {
+    ui->cmbServer->setEnabled(false);
+    ui->cmbServerType->setEnabled(false);
+    enableOk();
+    return;
   }
   if (!state.MainGateway.empty()) setUpRoutes();
   startUpdateCheck();
@@ -146,12 +155,17 @@ void TLoginForm::startUpdateCheck() {
   countdown_ = kCountdownSeconds;
   ui->btnOk->setEnabled(false);
   ui->btnOk->setText(QStringLiteral("确定（%1）").arg(countdown_));
-  UpdateOptions update = options_.update;
-  update.programDir = programDir();
-  update_ = new TUpdateFromWeb(kUpdateCheckOnly,
-                               {this, [this](int kind, QString text) { OnUpdateNotify(kind, text); }}, update);
-  State().workers.updateFromWeb = update_;
   tiUpdate.start();
+  // The check's thread starts once the window is on screen: the operator
+  // sees the window first, and the countdown runs from its showing.
+  QTimer::singleShot(0, this, [this] {
+    if (!isVisible()) return;
+    UpdateOptions update = options_.update;
+    update.programDir = programDir();
+    update_ = new TUpdateFromWeb(kUpdateCheckOnly,
+                                 {this, [this](int kind, QString text) { OnUpdateNotify(kind, text); }}, update);
+    State().workers.updateFromWeb = update_;
+  });
 }
 
 void TLoginForm::enableOk() {
@@ -203,6 +217,7 @@ void TLoginForm::btnOkClick() {
   }
   std::string server = Trim(ui->cmbServer->currentText().toStdString());
   if (server.empty()) server = kDefaultServer;
+  if (options_.relogin) server = state.ServerAdress;
 
   if (Trim(ui->edtUserNo->text().toStdString()).empty()) {
     ui::InfoBox(QStringLiteral("请输入用户名！"), QString(), this);
@@ -296,6 +311,7 @@ bool TLoginForm::askVerificationCode(int32_t accountId) {
 void TLoginForm::loginSucceeded(const QString& userNo, const QString& password, const LoginReply& reply) {
   ClientState& state = State();
   ApplyLoginReply(reply, state);
+  ClearLoginExpired();
   --failedLogins_;
   state.UserNo = Trim(userNo.toStdString());
   state.LoginPW = password.toStdString();
@@ -314,6 +330,7 @@ void TLoginForm::loginSucceeded(const QString& userNo, const QString& password, 
 
 void TLoginForm::endProgram() {
   busy_ = false;
+  endedProgram_ = true;
   done(QDialog::Rejected);
 }
 
@@ -321,7 +338,7 @@ void TLoginForm::done(int result) {
   if (busy_) return;
   tiUpdate.stop();
   if (update_) update_->SetHandler({});
-  if (result != QDialog::Accepted) {
+  if (result != QDialog::Accepted && !options_.relogin) {
     CloseAPI(true);
     State().APIReady = false;
   }

@@ -29,6 +29,10 @@ struct LoginFormOptions {
   UpdateOptions update;    // its programDir follows programDir
   // This computer's IPv4 addresses for the route set-up; empty: ask the system.
   std::function<std::vector<std::string>()> localAddresses;
+  // Logging in again from the running program, after the server lost the
+  // login: the same server and the library as it is (no start, no close),
+  // no route set-up and no update check.
+  bool relogin = false;
 };
 
 class TLoginForm final : public QDialog {
@@ -41,6 +45,9 @@ class TLoginForm final : public QDialog {
 
   int failedLogins() const { return failedLogins_; }
   int countdown() const { return countdown_; }
+  // True when the window ended the program (three failed logins, a refused
+  // verification code, an update accepted) rather than the operator.
+  bool endedProgram() const { return endedProgram_; }
 
  public slots:
   void btnOkClick();
@@ -77,6 +84,7 @@ class TLoginForm final : public QDialog {
   QPointer<TUpdateFromWeb> update_;
   bool shown_ = false;
   bool busy_ = false;
+  bool endedProgram_ = false;
 };
 
 }  // namespace marlo

@@ -11,11 +11,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "client/core/state/client_state.h"
 #include "client/core/state/lifecycle.h"
+#include "client/core/state/login_expiry.h"
 #include "client/core/state/program_dir.h"
 #include "client/core/workers/play_sound.h"
 #include "client/platform/message_boxes.h"
@@ -62,9 +64,13 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
   buildGroupBar();
   buildStatusBar();
   buildTopUpPanel();
+  SetLoginExpiredHandler([self = QPointer<TMainForm>(this)] {
+    if (self) self->OnLoginExpired();
+  });
 }
 
 TMainForm::~TMainForm() {
+  SetLoginExpiredHandler({});
   if (mesForm_) delete mesForm_.data();
 }
 
@@ -217,6 +223,12 @@ void TMainForm::FormShow() {
   if (options_.startWorkers) startWorkers();
   if (state.UserType == 1) action("acAddPay")->setText(QStringLiteral("综合缴费"));
   if (!state.HomeURL.empty()) action("acHostWeb")->trigger();
+  // The first digits typed after the login go into the number box, also
+  // when the home page window has just opened over the frame.
+  if (ui->pnlJF->isVisibleTo(this)) {
+    ui->edtTel->setFocus();
+    QTimer::singleShot(0, this, [this] { ui->edtTel->setFocus(); });
+  }
 }
 
 void TMainForm::OpenActionWindow(const QString& name) {

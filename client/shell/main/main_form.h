@@ -34,7 +34,7 @@ class TMesForm;
 struct MainFormOptions {
   std::string programDir;   // empty: the program's directory
   bool startWorkers = true;
-  // The network check worker's pace; its interval comes from the login.
+  // The network check worker's pace; its check interval is the login's.
   CheckNetTimings timings;
 };
 
@@ -84,6 +84,9 @@ class TMainForm final : public QMainWindow {
   void N15Click();
   void N14Click();
   void acGJKCZExecute();
+  // The server no longer knows the login: says so and offers the login
+  // window again; a new login carries on where the program is.
+  void OnLoginExpired();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -126,6 +129,7 @@ class TMainForm final : public QMainWindow {
   bool topUpBusy_ = false;
   bool inServerCall_ = false;
   bool closing_ = false;
+  bool reloginOpen_ = false;
 };
 
 }  // namespace marlo

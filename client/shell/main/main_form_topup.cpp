@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "client/core/state/client_state.h"
+#include "client/core/state/login_expiry.h"
 #include "client/core/workers/get_card_info.h"
 #include "client/core/workers/play_sound.h"
 #include "client/platform/message_boxes.h"
@@ -164,7 +165,11 @@ void TMainForm::quickTopUp(TopUpButton button) {
   inServerCall_ = true;
   const int rc = AddMoney(request, &reply, 0, false);
   inServerCall_ = false;
-  if (const std::optional<TopUpMessage> message = QuickTopUpMessage(rc, reply, button)) {
+  // The answer is in: no question or message is asked under the panel.
+  Panel1->hide();
+  if (rc == 0 && reply.status == kNotLoggedInStatus) {
+    ReportLoginExpired(true);
+  } else if (const std::optional<TopUpMessage> message = QuickTopUpMessage(rc, reply, button)) {
     ui::InfoBox(message->text, message->caption, this);
   } else {
     SaleSummary sale{};

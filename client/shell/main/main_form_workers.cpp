@@ -4,6 +4,7 @@
 
 #include "client/core/data/pub_data.h"
 #include "client/core/state/client_state.h"
+#include "client/core/workers/check_net_state.h"
 #include "client/core/workers/get_card_info.h"
 #include "client/core/workers/get_cus_info.h"
 #include "client/shell/main/bulletin_pages.h"
@@ -19,8 +20,7 @@ void TMainForm::startWorkers() {
   ClientState& state = State();
   TdmPubData* module = dmPubData();
   if (module == nullptr) return;
-  CheckNetTimings timings = options_.timings;
-  if (state.CheckIntervalMs > 0) timings.checkIntervalMs = state.CheckIntervalMs;
+  const CheckNetTimings timings = WithLoginInterval(options_.timings, state.CheckIntervalMs);
   auto* check = new TCheckNetState(*module, state, timings, {this, [this](int r) { SetNetState(r); }});
   state.workers.checkNetState = check;
   state.workers.getCardInfo = new TGetCardInfo(&module->adcCliData);

@@ -1,4 +1,5 @@
 #include "client/core/state/lifecycle.h"
+#include "client/core/state/login_expiry.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,43 @@ TEST(Lifecycle, WorkersEndWithinOnePeriod) {
   EXPECT_TRUE(WaitUntil(
       [&] { return w.checkNetState.isNull() && w.getCardInfo.isNull() && w.getCusInfo.isNull() && w.playSound.isNull(); },
       CheckNetTimings{}.cycleMs));
+}
+
+// The login's check interval replaces the pace's own, 0 included: a check
+// on every cycle, not the 30 s default.
+TEST(Lifecycle, CheckIntervalComesFromTheLogin) {
+  const CheckNetTimings pace{30000, 15000, 100, 3000};
+  const std::pair<int, int> cases[] = {{60000, 60000}, {0, 0}, {-1000, 0}};
+  for (const auto& [login, interval] : cases) {
+    const CheckNetTimings t = WithLoginInterval(pace, login);
+    EXPECT_EQ(t.checkIntervalMs, interval) << login;
+    EXPECT_EQ(t.cycleMs, 15000);
+  }
+}
+
+// "Not logged in" met by a worker on every cycle and by the operator's
+// actions: the operator is told once per lost login, and again only for an
+// action of their own once that answer is given.
+TEST(Lifecycle, LoginExpiredIsToldOnce) {
+  ClearLoginExpired();
+  int told = 0;
+  SetLoginExpiredHandler([&] { ++told; });
+  for (int cycle = 0; cycle < 3; ++cycle) ReportLoginExpired(false);
+  ReportLoginExpired(true);  // while the first answer is still to come
+  test::Spin(50);
+  EXPECT_EQ(told, 1);
+  EXPECT_TRUE(LoginExpired());
+  ReportLoginExpired(false);
+  ReportLoginExpired(true);
+  test::Spin(50);
+  EXPECT_EQ(told, 2);
+  ClearLoginExpired();  // logged in again
+  EXPECT_FALSE(LoginExpired());
+  ReportLoginExpired(false);
+  test::Spin(50);
+  EXPECT_EQ(told, 3);
+  SetLoginExpiredHandler({});
+  ClearLoginExpired();
 }
 
 }  // namespace

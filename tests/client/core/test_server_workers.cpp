@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "client/core/data/busy_flag.h"
+#include "client/core/state/lifecycle.h"
+#include "client/core/state/login_expiry.h"
 #include "client/core/update/update_from_web.h"
 #include "client/core/workers/check_net_state.h"
 #include "client/core/workers/get_cus_info.h"
@@ -105,6 +107,24 @@ TEST_F(ServerWorkers, AccountRefreshWaitsForTheServer) {
   EXPECT_EQ(heard.summaries.size(), 1u);  // the request was served once
 }
 
+int32_t TopUp(const std::string& number, int32_t fen);
+
+// Money moved by another window: the figures come again at once, not after
+// the cycle's pause, and show the new balance.
+TEST_F(ServerWorkers, RefreshAfterAMovementOfMoneyComesWithoutWaitingForTheCycle) {
+  startWorker({/*checkIntervalMs=*/60000, /*cycleMs=*/60000, /*afterAccountMs=*/5, /*afterStateMs=*/10});
+  ASSERT_TRUE(WaitUntil([&] { return worker->started(); }));
+  RefreshAccountFigures(State());  // no handler yet: nothing to refresh to
+  worker->RequestAccountRefresh(heard.account(&window));
+  ASSERT_TRUE(WaitUntil([&] { return heard.summaries.size() == 1; }, 3000));
+  TopUp("13905190000", 5000);
+  State().workers.checkNetState = worker;
+  RefreshAccountFigures(State());
+  ASSERT_TRUE(WaitUntil([&] { return heard.summaries.size() == 2; }, 3000));
+  EXPECT_LT(heard.summaries[1].balance, heard.summaries[0].balance);
+  State().workers.checkNetState = nullptr;
+}
+
 // Today's list as the payment window fills it after a top-up.
 void AddTodayRow(DataSet& list, int32_t recordId, const std::string& number, int32_t fen) {
   BusyFlagGuard busy(list.tag());
@@ -149,6 +169,51 @@ TEST_F(ServerWorkers, PendingTopUpsAreFollowedToTheirEnd) {
   EXPECT_EQ(TypeOf(list, done), 5);  // the state the carrier confirmed
   EXPECT_EQ(TypeOf(list, failed), -1);
   EXPECT_EQ(worker->pendingCount(), 1u);
+}
+
+// The program ends while the network worker waits on a server that stopped
+// answering: the worker has ended before the data module it writes into goes.
+TEST_F(ServerWorkers, ExitDuringACallToASilentServerWaitsForTheWorker) {
+  auto data = std::make_unique<TdmPubData>();
+  const PubDataPaths paths{std::string(MARLO_SOURCE_DIR) + "/common/DRJF.xml", session.server->folder() + "/exit.db"};
+  QPointer<TCheckNetState> running;
+  StartupSteps steps;
+  steps.login = [] { return true; };
+  steps.createMainWindow = [&] {
+    running = new TCheckNetState(*data, State(), kQuick, {});
+    State().workers.checkNetState = running;
+    ASSERT_TRUE(WaitUntil([&] { return running->started(); }));
+    running->AddPending(999999, 100, "13800000000");
+  };
+  steps.runLoop = [&] {
+    session.freeze(true);
+    Spin(300);  // the worker is inside a call now, for up to the 2 s read time-out
+    ShutdownClient(State(), {});
+    return 0;
+  };
+  EXPECT_EQ(RunClient(*data, paths, {}, steps), 0);
+  EXPECT_TRUE(running.isNull());
+  data.reset();
+  Spin(100);
+  session.freeze(false);
+}
+
+// The server restarts on a new database: the periodic checks find the login
+// gone, and the operator is told once however many checks follow.
+TEST_F(ServerWorkers, ALostLoginIsReportedOnceByThePeriodicChecks) {
+  ClearLoginExpired();
+  int told = 0;
+  SetLoginExpiredHandler([&] { ++told; });
+  startWorker();
+  ASSERT_TRUE(WaitUntil([&] { return worker->started(); }));
+  Spin(200);
+  EXPECT_EQ(told, 0);
+  ASSERT_TRUE(session.server->restartOnNewDatabase()) << session.server->log();
+  ASSERT_TRUE(WaitUntil([&] { return told > 0; }, 10000));
+  Spin(500);  // a dozen more checks
+  EXPECT_EQ(told, 1);
+  SetLoginExpiredHandler({});
+  ClearLoginExpired();
 }
 
 // Each server message comes once; the bulletin comes with the state checks.

@@ -28,7 +28,7 @@ TEST(ReceiptVariables, ExpandedFromTheCallback) {
     const char* expanded;
   } cases[] = {
       {"号码：[TelNo]", "号码：13800138000"},
-      {"[PayMoney]元 余额[Rest] [Count]笔", "50元 余额12.5 3笔"},
+      {"[PayMoney]元 余额[Rest] [Count]笔", "50.00元 余额12.50 3笔"},
       {"[When]", "2024-02-09 08:05:07"},
       {"[Nothing][Unknown]|", "|"},
       {"[ TelNo ]", "13800138000"},
@@ -82,7 +82,7 @@ TEST_F(ReceiptPage, FieldsCarryTheirValuesAtTheirPlacePlusOffsetOnce) {
     const char* name;
     const char* text;
   } expected[] = {{"moDate", "2024-02-09 08:05:07"}, {"moTel", "13800138000"}, {"moPayItem", "预存话费"},
-                  {"moPayMoney", "50"},                 {"moDXMoney", "伍拾元整"},   {"moHJMoney", "50"},
+                  {"moPayMoney", "50.00"},              {"moDXMoney", "伍拾元整"},   {"moHJMoney", "50.00"},
                   {"moAdress", "常州市新北区通江路 8 号"}, {"moBillMemo", "谢谢惠顾"}};
   QImage image(report.design().page.toSize(), QImage::Format_RGB32);
   image.fill(Qt::white);

@@ -1,6 +1,7 @@
 // The login window against a real topupd: every login result, the
 // verification code, three failures, and what the window leaves behind.
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -53,6 +54,7 @@ TEST(LoginForm, SuccessFillsTheStateAndRemembersTheOperator) {
   WriteCliSet(s.dir, {{"ServerAdress", " 127.0.0.1 "}, {"LastLoginNo", "8002"}, {"ApplicaName", "天宁营业厅"}});
   s.open();
   EXPECT_EQ(s.form->windowTitle(), "天宁营业厅 - 登入");
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), "天宁营业厅");  // the task bar's title
   EXPECT_EQ(s.edit("edtUserNo")->text(), "8002");
   EXPECT_EQ(QApplication::focusWidget(), s.edit("EdtPW"));
   s.logIn("8001", "123456");

@@ -136,7 +136,8 @@ TEST(MainForm, NumberBoxTakesDigitsAndMovesOn) {
   MainSetup s;
   s.open();
   QLineEdit* tel = s.edit("edtTel");
-  tel->setFocus();
+  test::Spin(50);
+  EXPECT_EQ(QApplication::focusWidget(), tel);  // the first digits after the login land here
   QTest::keyClicks(tel, "139a-1234 5678");
   EXPECT_EQ(tel->text(), "13912345678");
   EXPECT_EQ(QApplication::focusWidget(), s.edit("edtMoney"));  // eleven digits starting with 1

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/core/state/login_expiry.h"
 #include "client/platform/receipt/receipt_report.h"
 #include "main_fixture.h"
 #include "silent_server.h"
@@ -190,6 +191,39 @@ TEST(QuickTopUp, TypedNumberShowsItsHomeLocationAndTheSaleCarriesIt) {
   }
 }
 
+// The server restarts on a new database under a logged-in counter: the sale
+// is answered "not logged in"; the operator is told so once, logs in again
+// from the main window, and the next sale goes through.
+TEST(QuickTopUp, AServerThatLostTheLoginOffersTheLoginWindowAgain) {
+  MainSetup s;
+  ASSERT_TRUE(s.loggedIn) << s.server.log();
+  State().ServerAdress = "127.0.0.1";
+  s.open();
+  ASSERT_TRUE(s.server.restartOnNewDatabase()) << s.server.log();
+
+  QStringList asked;
+  std::unique_ptr<test::OnModal> relogin;
+  s.boxes->yes = [&](const QString& text) {
+    asked << text;
+    relogin = std::make_unique<test::OnModal>([](QWidget* window) {
+      window->findChild<QLineEdit*>(QStringLiteral("edtUserNo"))->setText(QStringLiteral("8001"));
+      window->findChild<QLineEdit*>(QStringLiteral("EdtPW"))->setText(QString::fromLatin1(test::kPassword));
+      window->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+    });
+    return true;
+  };
+  ASSERT_TRUE(s.sell("13912340008", "50"));
+  ASSERT_TRUE(WaitUntil([&] { return relogin && relogin->done() && !LoginExpired(); }, 10000))
+      << s.boxes->texts().join("|").toStdString();
+  EXPECT_EQ(asked, QStringList{"登录已失效，请重新登入\n是否返回登入窗口？"});
+  EXPECT_TRUE(s.boxes->texts() == asked) << s.boxes->texts().join("|").toStdString();  // nothing else was said
+
+  s.boxes->clear();
+  ASSERT_TRUE(s.sell("13912340008", "50"));
+  EXPECT_EQ(s.boxes->texts(), QStringList{}) << s.boxes->texts().join("|").toStdString();
+  EXPECT_EQ(s.edit("edtJFBS")->text(), "1");  // the sale after the new login counts
+}
+
 TEST(QuickTopUp, CancelledConfirmationSendsNothing) {
   MainSetup s;
   ASSERT_TRUE(s.loggedIn) << s.server.log();
@@ -215,8 +249,10 @@ TEST(QuickTopUp, ReceiptOnRequestWithItsValuesAndOffsets) {
 
   std::vector<receipt::DrawnObject> drawn, drawnAgain;
   receipt::ReceiptTemplate design;
+  bool panelUp = true;
   s.boxes->yes = [&](const QString& text) {
     EXPECT_EQ(text, "充值完成,是否打印收据?");
+    panelUp = s.form->findChild<QWidget*>("Panel1")->isVisible();
     // The page as the window prints it, while the sale is still in its boxes.
     receipt::ReceiptReport report;
     EXPECT_TRUE(report.load(s.form->receiptTemplatePath())) << report.error().toStdString();
@@ -236,7 +272,8 @@ TEST(QuickTopUp, ReceiptOnRequestWithItsValuesAndOffsets) {
     return receipt::DrawnObject{};
   };
   EXPECT_EQ(find(drawn, "moTel").text, "13912340008");
-  EXPECT_EQ(find(drawn, "moPayMoney").text, "50");
+  EXPECT_FALSE(panelUp);  // the busy panel is gone before the question
+  EXPECT_EQ(find(drawn, "moPayMoney").text, "50.00");
   EXPECT_EQ(find(drawn, "moDXMoney").text, "伍拾元整");
   EXPECT_EQ(find(drawn, "moPayItem").text, "预存话费");
   EXPECT_EQ(find(drawn, "moAdress").text, "常州天宁营业厅");

@@ -1,6 +1,9 @@
 // Export of the loaded page: the workbook read back with FreeXL, and what the
 // operator is told.
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QStandardPaths>
 
 #include <filesystem>
 
@@ -41,8 +44,8 @@ TEST(GridExport, WritesShownColumnsInShownOrderWithNumbersAsNumbers) {
   ExportGrid(*g.grid, dialog.chooser(), "缴费记录");
   EXPECT_EQ(dialog.offered, std::vector<QString>{"缴费记录"});
   EXPECT_EQ(boxes->Texts(), QStringList{"导出完毕！"});
-  EXPECT_FALSE(std::filesystem::exists(dir.file("abc.xls")));
-  const xls::test::ReadBack back = xls::test::ReadWorkbook(dir.file("abc.xls.xls"));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("abc.xls.xls")));
+  const xls::test::ReadBack back = xls::test::ReadWorkbook(dir.file("abc.xls"));
   ASSERT_EQ(back.error, "");
   ASSERT_EQ(back.cells.size(), 4u);
   // The hidden TrjnType is left out; missing fields give empty cells.
@@ -53,6 +56,65 @@ TEST(GridExport, WritesShownColumnsInShownOrderWithNumbersAsNumbers) {
   EXPECT_EQ(back.cells[2][2], Cell{-30.5});
   EXPECT_EQ(back.cells[3][2], Cell{-20.25});
   EXPECT_EQ(back.cells[3][4], Cell{"等待处理"});
+  // Money shows with two decimals in a spreadsheet; other numbers as they are.
+  EXPECT_EQ(xls::test::NumberFormatAt(dir.file("abc.xls"), 1, 2), "0.00");
+  EXPECT_EQ(xls::test::NumberFormatAt(dir.file("abc.xls"), 1, 3), "0.00");
+}
+
+TEST(GridExport, NameGetsXlsOnceAndAnExistingFileIsReplacedOnlyWhenConfirmed) {
+  test::TempDir dir;
+  PaymentGrid g;
+  const struct {
+    const char* typed;
+    const char* written;
+  } names[] = {{"a", "a.xls"}, {"b.xls", "b.xls"}, {"c.XLS", "c.XLS"}, {"d.xlsx", "d.xlsx.xls"}};
+  for (const auto& n : names) {
+    test::ScriptedBoxesScope boxes;
+    FakeDialog dialog{QString::fromStdString(dir.file(n.typed)), {}};
+    ExportGrid(*g.grid, dialog.chooser(), "缴费记录");
+    EXPECT_TRUE(std::filesystem::exists(dir.file(n.written))) << n.typed;
+    EXPECT_EQ(boxes->Texts(), QStringList{"导出完毕！"}) << n.typed;
+  }
+
+  const std::string existing = dir.file("a.xls");
+  g.data.clear();
+  g.data.appendRow({std::string("13800000009"), Value{*Currency::fromDouble(-50)}, -50.0, std::int64_t{4},
+                    std::int64_t{1}, std::string("移动"), std::int64_t{1}, Value{}});
+  for (bool replace : {false, true}) {
+    test::ScriptedBoxesScope boxes;
+    boxes->yesAnswers = {replace};
+    FakeDialog dialog{QString::fromStdString(dir.file("a")), {}};
+    ExportGrid(*g.grid, dialog.chooser(), "缴费记录");
+    ASSERT_FALSE(boxes->shown.empty());
+    EXPECT_EQ(boxes->shown[0].kind, ui::BoxKind::Question);
+    EXPECT_TRUE(boxes->shown[0].text.contains("a.xls")) << boxes->shown[0].text.toStdString();
+    EXPECT_EQ(boxes->Texts().contains("导出完毕！"), replace);
+  }
+  const xls::test::ReadBack back = xls::test::ReadWorkbook(existing);
+  ASSERT_EQ(back.cells.size(), 2u);
+  EXPECT_EQ(back.cells[1][1], Cell{-50.0});
+  EXPECT_EQ(xls::test::NumberFormatAt(existing, 1, 1), "0.00");
+}
+
+TEST(GridExport, DialogStartsInTheLastExportFolderElseTheDocumentsFolder) {
+  QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!QFileInfo(documents).isDir()) documents = QDir::homePath();
+  QString gone;
+  {
+    test::TempDir dir;
+    test::ScriptedBoxesScope boxes;
+    PaymentGrid g;
+    FakeDialog dialog{QString::fromStdString(dir.file("x")), {}};
+    ExportGrid(*g.grid, dialog.chooser(), "缴费记录");
+    gone = QString::fromStdString(dir.path());
+    EXPECT_EQ(ExportDialogStart("缴费记录"), QDir(gone).filePath("缴费记录"));
+    const std::unique_ptr<QFileDialog> shown = ExportDialog(nullptr, "缴费记录");
+    EXPECT_EQ(QDir(shown->directory()).absolutePath(), QDir(gone).absolutePath());
+  }
+  // The folder of the last export is gone: the documents folder, never the working folder.
+  EXPECT_EQ(ExportDialogStart("缴费记录"), QDir(documents).filePath("缴费记录"));
+  const std::unique_ptr<QFileDialog> shown = ExportDialog(nullptr, "缴费记录");
+  EXPECT_EQ(QDir(shown->directory()).absolutePath(), QDir(documents).absolutePath());
 }
 
 TEST(GridExport, EmptyClosedOrDetachedSaysRecordsEmpty) {

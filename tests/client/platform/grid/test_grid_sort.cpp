@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "grid_fixture.h"
+#include "tests/client/platform/scripted_boxes.h"
 
 namespace marlo {
 namespace {
@@ -85,6 +86,37 @@ TEST(GridSort, ColumnsThatDoNotSortStayInert) {
   }
   SortGridByColumn(*g.grid, 99);
   EXPECT_EQ(g.grid->sortMarker(1), 1);
+}
+
+TEST(GridSort, MemoTextDoesNotSortAndAFailedSortIsShown) {
+  test::ScriptedBoxesScope boxes;
+  DataSet data;
+  // A memo (text without a width), and a field whose name the sort order
+  // cannot hold (a comma splits the order into two keys).
+  data.setFields({{"Memo", FieldType::Text, 0, {}}, {"A,B", FieldType::Integer, 0, {}}});
+  data.open();
+  data.appendRow({std::string("b"), std::int64_t{2}});
+  data.appendRow({std::string("a"), std::int64_t{1}});
+  std::vector<GridColumn> columns(2);
+  columns[0].field = "Memo";
+  columns[0].title = "备注";
+  columns[1].field = "A,B";
+  columns[1].title = "甲乙";
+  TDataGrid grid;
+  grid.setColumns(columns);
+  grid.setDataSet(&data);
+  grid.show();
+
+  SortGridByColumn(grid, 0);
+  EXPECT_EQ(grid.cellText(0, 0), "b");
+  EXPECT_EQ(grid.sortMarker(0), 0);
+  EXPECT_TRUE(boxes->shown.empty());
+
+  SortGridByColumn(grid, 1);
+  EXPECT_EQ(grid.sortMarker(1), 0);
+  EXPECT_EQ(boxes->Texts(), QStringList{"无法按“甲乙”排序！"});
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  grid.setDataSet(nullptr);
 }
 
 TEST(GridSort, NothingWithoutOpenDataAndMarkersClearOnANewPage) {

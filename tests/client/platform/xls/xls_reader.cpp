@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <fstream>
+#include <iterator>
+#include <map>
+
 namespace marlo::xls::test {
 namespace {
 
@@ -26,6 +30,38 @@ unsigned Info(const void* handle, unsigned short what) {
 }
 
 }  // namespace
+
+std::string NumberFormatAt(const std::string& path, unsigned row, unsigned col) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto u16 = [&](std::size_t at) {
+    return at + 2 <= bytes.size() ? static_cast<unsigned>(static_cast<unsigned char>(bytes[at]) |
+                                                          static_cast<unsigned char>(bytes[at + 1]) << 8)
+                                  : 0u;
+  };
+  std::map<unsigned, std::string> formats{{0, "General"}};
+  std::vector<unsigned> xfFormats;
+  int cellXf = -1;
+  for (std::size_t at = 512; at + 4 <= bytes.size();) {
+    const unsigned type = u16(at), length = u16(at + 2);
+    const std::size_t data = at + 4;
+    if (type == 0 && length == 0) break;  // the padding after the stream
+    if (type == 0x041E) {                 // FORMAT: index, length, flags, UTF-16 text
+      std::string text;
+      for (unsigned i = 0; i < u16(data + 2); ++i) text += static_cast<char>(u16(data + 5 + 2 * i));
+      formats[u16(data)] = text;
+    } else if (type == 0x00E0) {  // XF: font, format, ...
+      xfFormats.push_back(u16(data + 2));
+    } else if (type == 0x0203 && u16(data) == row && u16(data + 2) == col) {  // NUMBER
+      cellXf = static_cast<int>(u16(data + 4));
+    }
+    at = data + length;
+  }
+  if (cellXf < 0 || static_cast<std::size_t>(cellXf) >= xfFormats.size()) return {};
+  const auto found = formats.find(xfFormats[static_cast<std::size_t>(cellXf)]);
+  return found == formats.end() ? "<format " + std::to_string(xfFormats[static_cast<std::size_t>(cellXf)]) + ">"
+                                : found->second;
+}
 
 ReadBack ReadWorkbook(const std::string& path) {
   ReadBack back;

@@ -25,6 +25,12 @@ ReadBack ReadWorkbook(const std::string& path);
 // as wide as the widest, empty texts as empty cells.
 std::vector<std::vector<Cell>> Expected(const Sheet& sheet);
 
+// The number format the number cell at row, col shows with: "General", the
+// text of a format the workbook defines, or empty when there is no number
+// cell there. Walks the records of the workbook stream, which this writer
+// puts in one run of sectors right after the container's header.
+std::string NumberFormatAt(const std::string& path, unsigned row, unsigned col);
+
 // A fresh directory for one test's files.
 std::string TempFolder();
 

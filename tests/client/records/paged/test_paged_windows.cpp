@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/core/state/login_expiry.h"
 #include "client/records/paged/record_member.h"
 #include "paged_fixture.h"
 #include "silent_server.h"
@@ -122,6 +123,47 @@ TEST(PagedWindows, PagingButtonsAndLines) {
   QTest::keyClick(num, Qt::Key_Return);
   EXPECT_TRUE(s.boxes->texts().isEmpty());
   EXPECT_EQ(w->page(), 2);
+
+  // Tab and Shift+Tab leave the jump box as from any other box.
+  w->activateWindow();
+  num->setFocus();
+  QTest::keyClick(num, Qt::Key_Tab);
+  EXPECT_NE(QApplication::focusWidget(), num);
+  num->setFocus();
+  QTest::keyClick(num, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_NE(QApplication::focusWidget(), num);
+  EXPECT_EQ(num->text(), "");
+
+  // A condition the server's code page cannot hold is refused, and the page
+  // shown, its condition and the paging stay as they were.
+  const int shownRows = w->records().recordCount();
+  PagedSetup::in<QLineEdit>(w, "edtTel")->setText(QStringLiteral("139😀"));
+  PagedSetup::query(w);
+  EXPECT_EQ(s.boxes->texts(), QStringList{"查询条件含有无法识别的字符！"});
+  EXPECT_EQ(w->page(), 2);
+  EXPECT_EQ(w->records().recordCount(), shownRows);
+  s.boxes->clear();
+  PagedSetup::click(w, "btnNext");
+  EXPECT_TRUE(s.boxes->texts().isEmpty()) << s.boxes->texts().join("|").toStdString();
+  EXPECT_EQ(w->page(), 3);
+  EXPECT_GT(w->records().recordCount(), 0);
+}
+
+// The server restarted on a new database: a query says that the login is
+// gone (once per press), not that the network failed.
+TEST(PagedWindows, AServerThatLostTheLoginIsNamedAsSuch) {
+  PagedSetup s;
+  ASSERT_TRUE(s.loggedIn) << s.server.log();
+  TRecordForm* w = s.openRecords("acJFRecord", "TJFReFindForm");
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(s.server.restartOnNewDatabase()) << s.server.log();
+  for (int press = 0; press < 2; ++press) {
+    s.boxes->clear();
+    PagedSetup::query(w);
+    test::Spin(100);
+    EXPECT_EQ(s.boxes->texts(), QStringList{"登录已失效，请重新登入\n是否返回登入窗口？"}) << press;
+  }
+  ClearLoginExpired();
 }
 
 TEST(PagedWindows, QuotesInFilterTextsNeitherBreakNorWidenTheQuery) {
