@@ -30,6 +30,8 @@ constexpr int kCountdownSeconds = 30;
 constexpr char kDefaultServer[] = "127.0.0.1";
 constexpr int kUpdateNewer = 5;
 constexpr int kUpdateNothing = 6;
+// The updater, beside the program.
+constexpr char kUpdaterProgram[] = "calder";
 
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
 
@@ -184,7 +186,7 @@ void TLoginForm::OnUpdateNotify(int kind, const QString&) {
   }
   enableOk();
   if (ui::AskYesNo(QStringLiteral("发现新版本，是否更新？"), false, QString(), this)) {
-    ui::StartProgram(Q(JoinPath(programDir(), "Calder.exe")));
+    ui::StartProgram(Q(JoinPath(programDir(), kUpdaterProgram)));
     endProgram();
   }
 }

@@ -179,6 +179,8 @@ TEST(LoginForm, NewVersionOffered) {
   for (const bool update : {false, true}) {
     test::SilentServer silent;
     LoginSetup s;
+    s.dir.write("calder", "#!/bin/sh\ntouch \"$(dirname \"$0\")/calder-ran\"\n");
+    std::filesystem::permissions(s.dir.file("calder"), std::filesystem::perms::owner_all);
     s.open(false, silent.port());
     s.boxes->yes = [&](const QString& text) {
       EXPECT_EQ(text, "发现新版本，是否更新？");
@@ -186,7 +188,8 @@ TEST(LoginForm, NewVersionOffered) {
     };
     s.form->OnUpdateNotify(5, {});
     EXPECT_TRUE(s.button("btnOk")->isEnabled());
-    EXPECT_EQ(s.closed(), update);  // the updater takes over; Calder.exe is not here, nothing starts
+    EXPECT_EQ(s.closed(), update);  // the updater takes over
+    if (update) EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(s.dir.file("calder-ran")); }, 10000));
     if (!update) {
       s.form->OnUpdateNotify(6, {});
       EXPECT_EQ(Find<QLabel>(s.form.get(), "labUpdate")->text(), "暂无更新信息");
