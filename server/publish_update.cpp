@@ -24,7 +24,8 @@ struct Counts {
   int newParts = 0;
 };
 
-// Reads the file in parts, storing each part the folder does not hold yet.
+// Reads the file in parts, storing each part the folder does not hold yet
+// (or holds damaged).
 bool AddFile(const fs::path& file, const std::string& folder, UpdateFileEntry* entry, Counts* counts,
              std::string* error) {
   std::ifstream in(file, std::ios::binary);
@@ -44,8 +45,7 @@ bool AddFile(const fs::path& file, const std::string& folder, UpdateFileEntry* e
     entry->parts.push_back(hash);
     entry->size += size;
     const std::string stored = folder + "/" + hash;
-    std::error_code ec;
-    if (!fs::exists(stored, ec)) {
+    if (Sha256OfFile(stored) != hash) {
       if (!ReplaceFile(stored, bytes, error)) return false;
       ++counts->newParts;
     }
