@@ -185,10 +185,14 @@ void TLoginForm::OnUpdateNotify(int kind, const QString&) {
     return;
   }
   enableOk();
-  if (ui::AskYesNo(QStringLiteral("发现新版本，是否更新？"), false, QString(), this)) {
-    ui::StartProgram(Q(JoinPath(programDir(), kUpdaterProgram)));
-    endProgram();
+  if (!ui::AskYesNo(QStringLiteral("发现新版本，是否更新？"), false, QString(), this)) return;
+  // Ending without an updater to take over would leave the operator with
+  // no program at all: the login stays open instead.
+  if (!ui::StartProgram(Q(JoinPath(programDir(), kUpdaterProgram)))) {
+    ui::InfoBox(QStringLiteral("无法启动升级程序，请与服务商联系！"), QStringLiteral("系统提示"), this);
+    return;
   }
+  endProgram();
 }
 
 void TLoginForm::btnOkClick() {
