@@ -44,6 +44,7 @@ class UpdateInstall : public ::testing::Test {
     for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7919 >> 3);
     WriteFile(release_.file("NUMVOICE/big.wav"), big);
     WriteFile(release_.file("elp/manual/index.html"), "<h1>操作手册</h1>");
+    WriteFile(release_.file("批量上传号码模板.xls"), "workbook");  // a GBK name in the list
     auto [status, out] = RunCommand(kBin + "topupd --db " + server_.dbPath() + " --publish " + release_.path() +
                              " --update-time '2026-06-01 12:00:00'");
     ASSERT_EQ(status, 0) << out;
