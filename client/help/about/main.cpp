@@ -10,5 +10,6 @@ int main(int argc, char** argv) {
   QDir programDir(QCoreApplication::applicationDirPath());
   programDir.cdUp();
   marlo::help::AboutBox box(programDir.absolutePath().toStdString());
-  return box.exec() == QDialog::Accepted ? 0 : 0;
+  box.exec();
+  return 0;
 }
