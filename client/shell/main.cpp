@@ -3,6 +3,9 @@
 
 #include <unistd.h>
 
+#include <filesystem>
+#include <string>
+
 #include "calder/swap/swap.h"
 #include "client/core/state/program_dir.h"
 #include "client/records/record_windows.h"
@@ -13,10 +16,13 @@
 
 int main(int argc, char** argv) {
   // An update killed in the middle of its swap is undone before anything
-  // else; the program then starts afresh as the version now on disk.
+  // else; the program then starts afresh as the version now on disk (by its
+  // path: the running file may be the new one, just moved away).
+  std::error_code ec;
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
   if (marlo::calder::RecoverInterruptedUpdate(marlo::ProgramDirectory(), nullptr) ==
       marlo::calder::Recovery::RolledBack)
-    execv("/proc/self/exe", argv);
+    execv(self.c_str(), argv);
   marlo::PrepareProcess();
   QApplication app(argc, argv);
   marlo::SetUpApplication(app);

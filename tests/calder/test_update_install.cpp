@@ -2,10 +2,15 @@
 // `topupd --publish`, offered by the update check, installed by the real
 // calder program; and the ways it can fail, each leaving the installed
 // version byte for byte as it was and starting it again.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QPointer>
 
+#include "calder/swap/swap.h"
 #include "client/core/settings/ini_file.h"
 #include "client/core/update/update_from_web.h"
 #include "common/update_manifest.h"
@@ -151,6 +156,46 @@ TEST_F(UpdateInstall, FailedUpdateKeepsTheInstalledVersion) {
     // The next check asks the server again.
     EXPECT_FALSE(fs::exists(program_.file("UpdateTime.ini")));
   }
+}
+
+// The program's own start undoes a swap killed half-way before it goes on:
+// the real marlo, started on a folder where that happened.
+TEST(ProgramStart, UndoesAnInterruptedSwap) {
+  test::TempDir dir;
+  fs::copy_file(kBin + "marlo", dir.file("marlo"));
+  WriteFile(dir.file("Report/PayMoney.rpt"), "old template");
+  WriteFile(dir.file("DRJF.xml"), "old list");
+  const calder::WorkArea area(dir.path());
+  WriteFile(area.staged("Report/PayMoney.rpt"), "new template");
+  WriteFile(area.staged("DRJF.xml"), "new list");
+  const pid_t swapper = fork();
+  ASSERT_GE(swapper, 0);
+  if (swapper == 0) {
+    std::string error;
+    calder::SwapIn(area, {"DRJF.xml", "Report/PayMoney.rpt"}, [](size_t done, size_t) {
+      if (done == 3) raise(SIGKILL);  // the template is aside, the new one not yet in
+    }, &error);
+    _exit(0);
+  }
+  waitpid(swapper, nullptr, 0);
+  ASSERT_EQ(ReadFile(dir.file("DRJF.xml")), "new list");
+  ASSERT_FALSE(fs::exists(dir.file("Report/PayMoney.rpt")));
+
+  const pid_t program = fork();
+  ASSERT_GE(program, 0);
+  if (program == 0) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    execl(dir.file("marlo").c_str(), "marlo", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const bool undone = WaitUntil([&] {
+    return ReadFile(dir.file("Report/PayMoney.rpt")) == "old template" && !fs::exists(area.journal()) &&
+           !fs::exists(area.dir() + "/new");
+  }, 20000);
+  ::kill(program, SIGKILL);
+  waitpid(program, nullptr, 0);
+  EXPECT_TRUE(undone);
+  EXPECT_EQ(ReadFile(dir.file("DRJF.xml")), "old list");
 }
 
 }  // namespace
