@@ -6,6 +6,7 @@
 
 #include "server/log.h"
 #include "server/options.h"
+#include "server/publish_update.h"
 #include "server/server.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,15 @@ int main(int argc, char** argv) {
   }
   if (options->help) {
     std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (!options->publishDir.empty()) {
+    std::string summary;
+    if (!PublishUpdate(*options, &summary, &error)) {
+      std::fprintf(stderr, "topupd: %s\n", error.c_str());
+      return 1;
+    }
+    std::printf("topupd: %s\n", summary.c_str());
     return 0;
   }
 

@@ -47,8 +47,17 @@ std::string UsageText() {
          "  --update-dir PATH         folder of the update files (default: updates/ beside --db)\n"
          "  --page-size N             rows of one page of the record windows (default 20)\n"
          "  --test-kill-inside-sale N for crash tests only: SIGKILL inside the Nth sale\n"
+         "  --publish FOLDER          publish the files of FOLDER as a new client version in\n"
+         "                            the update folder (UpdateTime.ini lists them), then exit\n"
+         "  --update-time TIME        its publication time, \"YYYY-MM-DD hh:nn:ss\" (default now)\n"
          "  --help                    this text\n"
          "Prints \"topupd ready main=<port> message=<port> update=<port>\" once it listens.\n";
+}
+
+std::string UpdateFolder(const Options& options) {
+  if (!options.updateDir.empty()) return options.updateDir;
+  const size_t slash = options.dbPath.rfind('/');
+  return slash == std::string::npos ? std::string("updates") : options.dbPath.substr(0, slash + 1) + "updates";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error) {
@@ -119,6 +128,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.fullSync = v == "full";
     } else if (a == "--update-dir") {
       if (!value(&o.updateDir) || o.updateDir.empty()) return fail("--update-dir needs a path");
+    } else if (a == "--publish") {
+      if (!value(&o.publishDir) || o.publishDir.empty()) return fail("--publish needs a folder");
+    } else if (a == "--update-time") {
+      if (!value(&o.updateTime) || o.updateTime.empty()) return fail("--update-time needs a time");
     } else if (a == "--page-size") {
       if (!intArg(1, 10000, &o.pageSize)) return fail("--page-size needs rows 1-10000");
     } else {

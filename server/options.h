@@ -31,6 +31,8 @@ struct Options {
   bool fullSync = true;
   std::string updateDir;              // update files; empty: "updates" beside the database
   int pageSize = 20;                  // rows of one page of the record windows
+  std::string publishDir;             // publish this folder as a new client version, then exit
+  std::string updateTime;             // its publication time; empty: now
   bool help = false;
 };
 
@@ -38,5 +40,8 @@ struct Options {
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error);
 
 std::string UsageText();
+
+// Where the update files are: --update-dir, or "updates" beside the database.
+std::string UpdateFolder(const Options& options);
 
 }  // namespace marlo::topupd

@@ -26,13 +26,6 @@ constexpr int32_t kNoFile = 1;
 constexpr int32_t kBadName = 2;
 constexpr int32_t kUnreadable = 3;
 
-std::string UpdateFolder(const Options& options) {
-  if (!options.updateDir.empty()) return options.updateDir;
-  const size_t slash = options.dbPath.rfind('/');
-  return slash == std::string::npos ? std::string("updates")
-                                    : options.dbPath.substr(0, slash + 1) + "updates";
-}
-
 bool IsBareName(const std::string& name) {
   if (name.empty() || name == "." || name.find("..") != std::string::npos) return false;
   for (const char ch : name) {

@@ -7,21 +7,18 @@
 #include <filesystem>
 #include <fstream>
 
-#include "brevik/memory_stream.h"
 #include "brevik/tcp_client.h"
 #include "client/core/settings/ini_file.h"
+#include "client/core/update/update_server.h"
 #include "client/core/state/program_dir.h"
 #include "common/datetime.h"
-#include "common/gbk.h"
-#include "common/records.h"
 #include "common/text.h"
+#include "common/update_manifest.h"
 #include "sollen/up_down_net_tran.h"
 
 namespace marlo {
 namespace {
 
-constexpr char kSystemIni[] = "System.ini";
-constexpr char kUpdateTimeIni[] = "UpdateTime.ini";
 
 // Dates as the INI files hold them: "2007-09-01" or "YYYY-MM-DD hh:nn:ss".
 std::optional<DateTime> ReadDate(const IniFile& ini, const char* section, const char* key) {
@@ -61,9 +58,7 @@ TUpdateFromWeb::TUpdateFromWeb(int mode, NotifyHandler handler, UpdateOptions op
   slot_->handler = std::move(handler);
   const std::string dir = options_.programDir.empty() ? ProgramDirectory() : options_.programDir;
   options_.programDir = dir;
-  const IniFile system(JoinPath(dir, kSystemIni));
-  for (const std::string& server : SplitText(system.readString("Config", "UpdateServer"), ","))
-    if (!Trim(server).empty()) servers_.push_back(Trim(server));
+  servers_ = ReadUpdateServers(dir);
   connection_ = std::make_unique<TcpClient>("127.0.0.1", options_.port, options_.readTimeoutMs);
   GeTUpDownNetTran(&transfer_, "127.0.0.1", 1234, 1);
   if (transfer_ && slot_->handler) transfer_->SetNotifyHandler(&TUpdateFromWeb::FromSollen, this);
@@ -114,11 +109,7 @@ void TUpdateFromWeb::notify(int kind, const QString& text) {
 
 void TUpdateFromWeb::run() {
   (void)mode_;  // the client only ever checks
-  for (const std::string& server : servers_) {
-    if (terminating()) break;
-    connection_->SetHost(server);
-    if (connection_->Connect(options_.connectTimeoutMs)) break;
-  }
+  ConnectFirstReachable(*connection_, servers_, options_.connectTimeoutMs, [this] { return terminating(); });
   bool newer = false;
   try {
     newer = check();
@@ -134,11 +125,11 @@ void TUpdateFromWeb::run() {
 }
 
 bool TUpdateFromWeb::check() {
-  const IniFile system(JoinPath(options_.programDir, kSystemIni));
+  const IniFile system(JoinPath(options_.programDir, kSystemIniFileName));
   const DateTime installed = ReadDate(system, "Config", "BBUpdate").value_or(DateTime::now());
   pause(options_.stepMs);
-  items_ = {UpdateFileItem{kUpdateTimeIni, ""}};
-  const std::string local = JoinPath(options_.programDir, kUpdateTimeIni);
+  items_ = {UpdateFileItem{kUpdateTimeFileName, ""}};
+  const std::string local = JoinPath(options_.programDir, kUpdateTimeFileName);
   std::error_code ec;
   if (!std::filesystem::exists(local, ec) && !download()) return false;
   if (!std::filesystem::exists(local, ec)) return false;
@@ -175,49 +166,21 @@ bool TUpdateFromWeb::download() {
 }
 
 bool TUpdateFromWeb::transfer(const UpdateFileItem& item, const std::string& path, const std::string& name) {
-  for (int attempt = 0; attempt < 3 && !terminating(); ++attempt) {
-    try {
-      if (!connection_->Connected()) connection_->Connect(options_.connectTimeoutMs);
-      notify(1);
-      UpdateFileRequest request{};
-      request.one = 1;
-      SetText(request.fileName, Trim(item.name));
-      MemoryStream out;
-      out.WriteValue(request);
-      if (!transfer_ || !transfer_->SendStream(out, *connection_)) {
-        connection_->Disconnect();
-        continue;
-      }
-      MemoryStream in;
-      if (!transfer_->ReceiveStream(in, *connection_)) {
-        connection_->Disconnect();
-        notify(0, QString::fromStdString(name + "接收超时"));
-        continue;
-      }
-      in.Seek(0);
-      int32_t status = -1;
-      if (!in.ReadValue(status)) throw std::runtime_error("回复不完整");
-      if (status != 0) {
-        const std::string text(reinterpret_cast<const char*>(in.data()) + in.Position(), in.Size() - in.Position());
-        notify(0, QString::fromStdString(name + "-" + FromGbk(text)));
-        continue;
-      }
-      double stamp = 0;
-      if (!in.ReadValue(stamp)) throw std::runtime_error("回复不完整");
-      {
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        if (!file) throw std::runtime_error("无法写入 " + path);
-        file.write(reinterpret_cast<const char*>(in.data()) + in.Position(),
-                   static_cast<std::streamsize>(in.Size() - in.Position()));
-        if (!file) throw std::runtime_error("无法写入 " + path);
-      }
-      SetFileTime(path, DateTime(stamp));
-      return true;
-    } catch (const std::exception& e) {
-      notify(0, QString::fromStdString(name + "更新失败：" + e.what()));
+  UpdateFetch fetch;
+  fetch.transfer = transfer_;
+  fetch.connection = connection_.get();
+  fetch.connectTimeoutMs = options_.connectTimeoutMs;
+  fetch.notify = [this](int kind, const std::string& text) { notify(kind, QString::fromStdString(text)); };
+  fetch.stopping = [this] { return terminating(); };
+  return FetchUpdateFile(fetch, Trim(item.name), name, [&path](double stamp, const char* data, size_t size) {
+    {
+      std::ofstream file(path, std::ios::binary | std::ios::trunc);
+      if (!file) throw std::runtime_error("无法写入 " + path);
+      file.write(data, static_cast<std::streamsize>(size));
+      if (!file) throw std::runtime_error("无法写入 " + path);
     }
-  }
-  return false;
+    SetFileTime(path, DateTime(stamp));
+  });
 }
 
 }  // namespace marlo

@@ -32,6 +32,8 @@ constexpr int kCountdownSeconds = 30;
 constexpr char kDefaultServer[] = "127.0.0.1";
 constexpr int kUpdateNewer = 5;
 constexpr int kUpdateNothing = 6;
+// The updater, beside the program.
+constexpr char kUpdaterProgram[] = "calder";
 
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
 
@@ -197,10 +199,14 @@ void TLoginForm::OnUpdateNotify(int kind, const QString&) {
     return;
   }
   enableOk();
-  if (ui::AskYesNo(QStringLiteral("发现新版本，是否更新？"), false, QString(), this)) {
-    ui::StartProgram(Q(JoinPath(programDir(), "Calder.exe")));
-    endProgram();
+  if (!ui::AskYesNo(QStringLiteral("发现新版本，是否更新？"), false, QString(), this)) return;
+  // Ending without an updater to take over would leave the operator with
+  // no program at all: the login stays open instead.
+  if (!ui::StartProgram(Q(JoinPath(programDir(), kUpdaterProgram)))) {
+    ui::InfoBox(QStringLiteral("无法启动升级程序，请与服务商联系！"), QStringLiteral("系统提示"), this);
+    return;
   }
+  endProgram();
 }
 
 void TLoginForm::btnOkClick() {

@@ -296,9 +296,9 @@ void TMainForm::N38Click() {
   if (!State().PPAddURL.empty()) ui::ShellOpen(Q(State().PPAddURL));
 }
 
-void TMainForm::N15Click() { ui::StartProgram(Q(JoinPath(programDir_, "elp/help.exe"))); }
+void TMainForm::N15Click() { ui::StartProgram(Q(JoinPath(programDir_, "elp/help"))); }
 
-void TMainForm::N14Click() { ui::StartProgram(Q(JoinPath(programDir_, "elp/about.exe"))); }
+void TMainForm::N14Click() { ui::StartProgram(Q(JoinPath(programDir_, "elp/about"))); }
 
 void TMainForm::acGJKCZExecute() { ui::InfoBox(QStringLiteral("升级中，敬请期待......"), QString(), this); }
 

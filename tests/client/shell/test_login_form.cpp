@@ -181,6 +181,8 @@ TEST(LoginForm, NewVersionOffered) {
   for (const bool update : {false, true}) {
     test::SilentServer silent;
     LoginSetup s;
+    s.dir.write("calder", "#!/bin/sh\ntouch \"$(dirname \"$0\")/calder-ran\"\n");
+    std::filesystem::permissions(s.dir.file("calder"), std::filesystem::perms::owner_all);
     s.open(false, silent.port());
     s.boxes->yes = [&](const QString& text) {
       EXPECT_EQ(text, "发现新版本，是否更新？");
@@ -188,12 +190,25 @@ TEST(LoginForm, NewVersionOffered) {
     };
     s.form->OnUpdateNotify(5, {});
     EXPECT_TRUE(s.button("btnOk")->isEnabled());
-    EXPECT_EQ(s.closed(), update);  // the updater takes over; Calder.exe is not here, nothing starts
-    if (!update) {
+    EXPECT_EQ(s.closed(), update);  // the updater takes over
+    if (update) {
+      EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(s.dir.file("calder-ran")); }, 10000));
+    } else {
       s.form->OnUpdateNotify(6, {});
       EXPECT_EQ(Find<QLabel>(s.form.get(), "labUpdate")->text(), "暂无更新信息");
     }
   }
+}
+
+TEST(LoginForm, UpdateAcceptedWithoutAnUpdaterKeepsTheLogin) {
+  test::SilentServer silent;
+  LoginSetup s;
+  s.open(false, silent.port());
+  s.boxes->yes = [](const QString&) { return true; };
+  s.form->OnUpdateNotify(5, {});
+  EXPECT_FALSE(s.closed());
+  EXPECT_EQ(s.boxes->texts().join("|"), "发现新版本，是否更新？|无法启动升级程序，请与服务商联系！");
+  EXPECT_TRUE(s.button("btnOk")->isEnabled());
 }
 
 TEST(LoginForm, ServerLabelsChooseTheAddress) {

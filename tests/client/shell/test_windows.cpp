@@ -213,8 +213,8 @@ TEST_F(WebWindows, HelpAndAboutStartTheirProgramsWhenThere) {
   EXPECT_TRUE(s.form->mdiArea()->subWindowList().isEmpty());
   // Once the help program is there, F1's action starts it from the program's folder.
   std::filesystem::create_directories(s.dir.file("elp"));
-  s.dir.write("elp/help.exe", "#!/bin/sh\ntouch \"$(dirname \"$0\")/help-ran\"\n");
-  std::filesystem::permissions(s.dir.file("elp/help.exe"), std::filesystem::perms::owner_all);
+  s.dir.write("elp/help", "#!/bin/sh\ntouch \"$(dirname \"$0\")/help-ran\"\n");
+  std::filesystem::permissions(s.dir.file("elp/help"), std::filesystem::perms::owner_all);
   s.form->findChild<QAction*>("N15")->trigger();
   EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(s.dir.file("elp/help-ran")); }, 10000));
 }
