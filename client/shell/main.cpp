@@ -1,6 +1,7 @@
 // marlo, the counter program.
 #include <QApplication>
 
+#include "client/market/market_windows.h"
 #include "client/records/record_windows.h"
 #include "client/shell/app/application_setup.h"
 #include "client/shell/app/run_program.h"
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
   // Each part of the program registers the windows its actions open.
   marlo::RegisterShellWindows(marlo::Windows());
   marlo::RegisterRecordWindows(marlo::Windows());
+  marlo::RegisterMarketWindows(marlo::Windows());
   return marlo::RunProgram(app);
 }
