@@ -66,7 +66,11 @@ CURL* MarketHttp::handle() {
   lib_->easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "http,https");
   lib_->easy_setopt(curl_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   lib_->easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeoutSeconds_));
-  lib_->easy_setopt(curl_, CURLOPT_TIMEOUT, static_cast<long>(timeoutSeconds_));
+  // A read time-out: a request ends when nothing arrives for that long; a
+  // page that keeps trickling in is cut off at ten times it.
+  lib_->easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  lib_->easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeoutSeconds_));
+  lib_->easy_setopt(curl_, CURLOPT_TIMEOUT, static_cast<long>(timeoutSeconds_) * 10);
   lib_->easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
   lib_->easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &Collect);
   lib_->easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
