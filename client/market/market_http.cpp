@@ -53,9 +53,9 @@ MarketHttp::~MarketHttp() {
 CURL* MarketHttp::handle() {
   if (curl_) return curl_;
   lib_ = Curl();
-  if (!lib_) throw MarketHttpError("libcurl.so.4 cannot be loaded");
+  if (!lib_) throw MarketHttpError("无法加载 libcurl.so.4");
   curl_ = lib_->easy_init();
-  if (!curl_) throw MarketHttpError("libcurl cannot start a session");
+  if (!curl_) throw MarketHttpError("libcurl 无法建立会话");
   lib_->easy_setopt(curl_, CURLOPT_COOKIEFILE, "");  // the cookie engine, in memory
   for (const std::string& line : keptCookies_) lib_->easy_setopt(curl_, CURLOPT_COOKIELIST, line.c_str());
   keptCookies_.clear();
@@ -86,7 +86,8 @@ MarketPage MarketHttp::post(const std::string& url, const FormFields& fields) {
   std::string form;
   auto escape = [&](const std::string& utf8) {
     const std::optional<std::string> gbk = ToGbk(utf8);
-    if (!gbk) throw MarketHttpError("\"" + utf8 + "\" cannot be written in GBK");
+    // The value is not named: it may be the password.
+    if (!gbk) throw MarketHttpError("表单内容含有GBK无法表示的字符");
     char* e = lib_->easy_escape(curl, gbk->data(), static_cast<int>(gbk->size()));
     std::string out = e ? e : "";
     lib_->free(e);

@@ -233,7 +233,7 @@ void TTaoBao::TopUpOrder(const std::string& number, const std::string& orderNo, 
 
 void TTaoBao::RecordOrder(const std::string& number, double face, int type, const std::string& message, int fast,
                           int shop, const std::string& orderNo) {
-  std::string error = "the local database is not open";
+  std::string error = "本地数据库未打开";
   if (!options_.database || !options_.database->addTradeOrder({number, face, type, message, fast, shop, orderNo}, &error))
     log("AddTaoBaoRe-" + error);
 }
