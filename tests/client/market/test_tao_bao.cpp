@@ -2,6 +2,7 @@
 // through the real topupd, rows in the local database.
 #include <gtest/gtest.h>
 
+#include "loopback_listener.h"
 #include "market_fixture.h"
 #include "tessin/tessin.h"
 
@@ -152,18 +153,25 @@ TEST(TaoBao, ConsignFormsCarryTheFieldsOfEachGoodsKind) {
   EXPECT_EQ(run.serverSales("13800000006"), 1);
 }
 
+// Refused by the marketplace, or not worth shipping because it could not be
+// topped up: no top-up either way.
 TEST(TaoBao, AShipRefusalTopsNothingUp) {
   MarketRun run;
   ASSERT_TRUE(run.session.ready);
   run.market.setOrders({{"3001", "移动20元", "1", "13800000007", false, true},
+                        {"3003", "移动20元", "1", "", false, false},
+                        {"3004", "移动20元", "2件", "13800000009", false, false},
                         {"3002", "移动20元", "1", "13800000008", true, true}});
   run.start();
   ASSERT_TRUE(run.waitForLine("3002 淘宝发货失败 llOrder - V3002")) << run.lines.join('\n').toStdString();
   EXPECT_EQ(run.linesWith("3001 淘宝发货失败"), 1);
+  EXPECT_EQ(run.linesWith("3003 充值号码无效："), 1);
+  EXPECT_EQ(run.linesWith("3004 销售数量无效：2件"), 1);
+  EXPECT_EQ(run.market.posts("/user/consign.htm").size(), 1u);  // 3001's only
   Spin(200);
   EXPECT_EQ(run.refreshes, 0);
   EXPECT_EQ(run.rows().recordCount(), 0);
-  EXPECT_EQ(run.serverSales("13800000007") + run.serverSales("13800000008"), 0);
+  EXPECT_EQ(run.serverSales("13800000007") + run.serverSales("13800000008") + run.serverSales("13800000009"), 0);
 }
 
 TEST(TaoBao, ResultEightIsResubmittedOnceWithTheAttemptRaised) {
@@ -220,6 +228,29 @@ TEST(TaoBao, APageCutShortIsLoggedAndTheWorkerGoesOn) {
   run.market.cutSoldPage(false);
   ASSERT_TRUE(WaitUntil([&] { return run.refreshes == 1; }));
   EXPECT_EQ(run.serverSales("13800000012"), 1);
+}
+
+}  // namespace
+}  // namespace marlo::test
+
+namespace marlo::test {
+namespace {
+
+// A marketplace that takes the connection and never answers does not keep
+// the worker from ending when its window closes.
+TEST(TaoBao, EndsAtOnceWhileARequestWaits) {
+  testsupport::LoopbackListener silent(nullptr);
+  const std::string host = "http://127.0.0.1:" + std::to_string(silent.port());
+  TaoBaoOptions o;
+  o.hosts = {host, host, host};
+  o.httpTimeoutSeconds = 60;
+  o.tickMs = 10;
+  QStringList lines;
+  QPointer<TTaoBao> worker = new TTaoBao(o, {nullptr, [&lines](QString l) { lines << l; }});
+  worker->StartWatch("移动", "seller", 1000, "pw");
+  ASSERT_TRUE(WaitUntil([&] { return silent.accepted() == 1; }, 5000));
+  worker->terminateWorker();
+  EXPECT_TRUE(WaitUntil([&] { return worker.isNull(); }, 3000));
 }
 
 }  // namespace
