@@ -162,6 +162,10 @@ TEST_F(MarketWindow, SearchesByDaysAndNumberPrefix) {
   EXPECT_EQ(w->grid().cellText(0, 0), QStringLiteral("淘宝"));
   EXPECT_EQ(w->grid().cellText(0, 4), QStringLiteral("提交失败"));
   EXPECT_EQ(w->grid().cellText(0, 6), QStringLiteral("快充"));
+  // The failed row is orange, the other one is drawn as usual.
+  const QAbstractItemModel* model = w->grid().model();
+  EXPECT_EQ(model->index(0, 3).data(Qt::BackgroundRole).value<QColor>(), QColor(0xFB, 0x83, 0x33));
+  EXPECT_FALSE(model->index(1, 3).data(Qt::BackgroundRole).isValid());
 }
 
 // A picture for a person to look at: written only when MARLO_SCREENSHOT_DIR names a folder.
