@@ -9,6 +9,7 @@
 #include "calder/swap/swap.h"
 #include "client/app/run_program.h"
 #include "client/core/state/program_dir.h"
+#include "client/market/market_windows.h"
 #include "client/payment/payment_windows.h"
 #include "client/records/record_windows.h"
 #include "client/shell/app/application_setup.h"
@@ -31,5 +32,6 @@ int main(int argc, char** argv) {
   marlo::RegisterShellWindows(marlo::Windows());
   marlo::RegisterPaymentWindows(marlo::Windows());
   marlo::RegisterRecordWindows(marlo::Windows());
+  marlo::RegisterMarketWindows(marlo::Windows());
   return marlo::RunProgram(app);
 }

@@ -156,6 +156,18 @@ bool LocalDatabase::addTradeOrder(const TradeOrder& o, std::string* error) {
   return true;
 }
 
+std::optional<bool> LocalDatabase::hasTradeOrder(std::string_view orderId) {
+  std::lock_guard lock(mutex_);
+  if (!db_) return std::nullopt;
+  Statement st(db_, "SELECT 1 FROM tTradeTrjn WHERE OrderID = ?1 LIMIT 1");
+  if (!st.ok()) return std::nullopt;
+  st.bind(1, orderId);
+  const int rc = sqlite3_step(st.get());
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  return std::nullopt;
+}
+
 bool LocalDatabase::loadTradeOrders(DataSet& target, const TradeOrderFilter& f, std::string* error) {
   if (!ValidDay(f.fromDay)) return Fail(error, "not a day: \"" + f.fromDay + "\"");
   if (!f.toDay.empty() && !ValidDay(f.toDay)) return Fail(error, "not a day: \"" + f.toDay + "\"");

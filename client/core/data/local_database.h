@@ -63,6 +63,9 @@ class LocalDatabase {
   bool addPhoneRange(const PhoneRange& range, std::string* error = nullptr);
 
   bool addTradeOrder(const TradeOrder& order, std::string* error = nullptr);
+  // Whether any row of tTradeTrjn carries this order number; nullopt when the
+  // database is closed or the statement fails.
+  std::optional<bool> hasTradeOrder(std::string_view orderId);
   // Replaces the set's structure and rows (QD, OrderID, PayAccount, MZ, Type,
   // JFRQ, QuitOrSlow, Memo), in the order they were written. On failure the
   // set is left as it was.

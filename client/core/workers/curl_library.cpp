@@ -12,7 +12,7 @@ struct LoadedCurl {
       library.resolve("curl_free"),           library.resolve("curl_slist_append"),
       library.resolve("curl_slist_free_all"), library.resolve("curl_easy_setopt"),
       library.resolve("curl_easy_perform"),   library.resolve("curl_easy_getinfo"),
-      library.resolve("curl_easy_cleanup"),
+      library.resolve("curl_easy_cleanup"),   library.resolve("curl_easy_strerror"),
   };
 
   LoadedCurl() {
@@ -25,7 +25,7 @@ struct LoadedCurl {
 
 const CurlLibrary* Curl() {
   static LoadedCurl curl;
-  return curl.library.available("QQ nicknames are not looked up") ? &curl.api : nullptr;
+  return curl.library.available("QQ nicknames and marketplace orders are not fetched") ? &curl.api : nullptr;
 }
 
 }  // namespace marlo

@@ -17,6 +17,7 @@ struct CurlLibrary {
   decltype(curl_easy_perform)* easy_perform;
   decltype(curl_easy_getinfo)* easy_getinfo;
   decltype(curl_easy_cleanup)* easy_cleanup;
+  decltype(curl_easy_strerror)* easy_strerror;
 };
 
 // libcurl.so.4, loaded and globally initialised on the first call (any

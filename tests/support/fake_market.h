@@ -1,0 +1,65 @@
+// A marketplace seller site on a loopback port, for the order worker's tests:
+// the login (cookies, the seller id in "unb"), the sold-items page listing
+// the paid orders it was given, the ship pages of goods sent by delivery and
+// of virtual goods (reached through a redirect), and the consign posts. Pages
+// are GBK; every post is kept, its fields decoded to UTF-8, for the test to
+// check.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "loopback_http.h"
+
+namespace marlo::testsupport {
+
+struct FakeOrder {
+  std::string orderNo;
+  std::string title;
+  std::string quantity = "1";
+  std::string phone;
+  bool virtualGoods = false;
+  bool shipRefused = false;  // the consign post is answered with a refusal
+};
+
+struct FakePost {
+  std::string path;
+  std::string query;
+  std::string cookie;  // the Cookie header sent
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::vector<std::pair<std::string, std::string>> fields;  // UTF-8
+};
+
+class FakeMarket {
+ public:
+  static constexpr char kUser[] = "天宁数码";
+  static constexpr char kPassword[] = "tb-secret";
+  static constexpr char kSellerId[] = "2233445566";
+  static constexpr char kToken[] = "tok1234";       // of the sold-items page
+  static constexpr char kShipToken[] = "ship5678";  // of the delivery page
+
+  FakeMarket();
+  std::string url() const { return server_.url(); }
+
+  void setOrders(std::vector<FakeOrder> orders);
+  // While on, the sold-items page breaks off halfway.
+  void cutSoldPage(bool on);
+
+  // The posts to a path, in the order they came.
+  std::vector<FakePost> posts(const std::string& path) const;
+
+ private:
+  HttpResponse handle(const HttpRequest& rq);
+  HttpResponse soldPage(bool cut) const;
+  const FakeOrder* find(const std::string& orderNo) const;
+
+  mutable std::mutex m_;
+  std::vector<FakeOrder> orders_;
+  bool cut_ = false;
+  std::vector<FakePost> posts_;
+  LoopbackHttpServer server_;  // last: its threads use the members above
+};
+
+}  // namespace marlo::testsupport
