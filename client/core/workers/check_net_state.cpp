@@ -95,14 +95,16 @@ void TCheckNetState::loadCatalogs() {
   GetYYSTC(&data_.adqYYSTC);
   const std::string sql = "select * from tYYS where IsActive=" + state_.Dialect.trueLit;
   OpenAndExec(&data_.adqYYS, 177, sql.c_str());
+  // Set on the window thread before the signal: a payment window created
+  // from here on finds the step done, one created before gets the signal.
+  state_.LastMesTime.store(StartOfToday());
+  started_.store(true);
   emit catalogsLoaded();
   InitIdAntiFreeze();
 }
 
 void TCheckNetState::run() {
   if (!runOnCreatorThread([this] { loadCatalogs(); })) return;
-  state_.LastMesTime.store(StartOfToday());
-  started_.store(true);
   while (!terminating()) {
     try {
       cycle();

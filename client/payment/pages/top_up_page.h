@@ -32,6 +32,9 @@ class TTopUpPage final : public QWidget {
   // True from a press of btnOK until the sale and its pause are over.
   bool busy() const { return busy_; }
 
+  // The receipt's variable of that name, from the page's own state.
+  QVariant frPrintGetValue(const QString& name) const;
+
   // ---- the look-up workers' handlers (window thread)
   void ShowHomeLocation(const HomeLocationRecord& record);
   void ShowCustomer(const QString& number, const QString& name, int kind, int32_t balanceFen, const QString& cardType);
@@ -50,7 +53,6 @@ class TTopUpPage final : public QWidget {
   void clearCustomer();
   void sayKey(const QString& text);
   void printReceipt();
-  QVariant frPrintGetValue(const QString& name) const;
 
   // The customer of the number in the box, from the last look-up.
   struct HeldCustomer {

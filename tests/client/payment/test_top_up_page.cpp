@@ -173,6 +173,42 @@ TEST(TopUpPage, TheBalancePaneWarnsFromThreeHundredYuanDown) {
   }
 }
 
+TEST(TopUpPage, TheReceiptComesFromThePagesOwnStateAndAReprintHasNoSale) {
+  PaymentSetup s;
+  ASSERT_TRUE(s.loggedIn) << s.server.log();
+  State().IsNeedPrint = true;
+  s.openPayment(false);
+  s.loadCatalogs();
+  TTopUpPage& page = *s.pay->topUpPage();
+  s.line("edtTel")->setText(QStringLiteral("13912340008"));
+  page.ShowCustomer(QStringLiteral("13912340008"), QStringLiteral(" 张三 "), 0, 1234, QString());
+  EXPECT_EQ(s.line("edtYE")->text(), "12.34");
+  QMap<QString, QVariant> printed;
+  auto capture = [&] {
+    for (const char* name : {"TelNo", "TelName", "RestMoney", "PayMoney", "DXMoney", "PayItem"})
+      printed[QString::fromLatin1(name)] = page.frPrintGetValue(QString::fromLatin1(name));
+    return true;
+  };
+  s.boxes->yes = [&](const QString&) { return capture(); };
+  ASSERT_TRUE(s.sellHere(QStringLiteral("13912340008"), QStringLiteral("50")));
+  EXPECT_EQ(s.boxes->texts().value(0), "充值完成,是否打印收据?");
+  EXPECT_EQ(printed["TelNo"].toString(), "13912340008");
+  EXPECT_EQ(printed["TelName"].toString(), "张三");
+  EXPECT_DOUBLE_EQ(printed["RestMoney"].toDouble(), 12.34);
+  EXPECT_DOUBLE_EQ(printed["PayMoney"].toDouble(), 50.0);
+  EXPECT_EQ(printed["DXMoney"].toString(), "伍拾元整");
+  // No printer here: the receipt went to a PDF file beside the program.
+  EXPECT_TRUE(s.boxes->texts().value(1).contains("Receipts")) << s.boxes->texts().join("|").toStdString();
+  // The reprint after the sale: the boxes were emptied, so no number and no amount.
+  s.boxes->clear();
+  printed.clear();
+  QTest::mouseClick(s.in<QPushButton>("RzBitBtn5"), Qt::LeftButton);
+  EXPECT_EQ(s.boxes->texts().value(0), "是否打印收据?");
+  EXPECT_EQ(printed["TelNo"].toString(), "");
+  EXPECT_TRUE(printed["PayMoney"].isNull());
+  EXPECT_TRUE(printed["DXMoney"].isNull());
+}
+
 TEST(TopUpPage, WithoutTopUpsThePageHasNoTab) {
   for (const int userType : {0, 1}) {
     PaymentSetup s;
