@@ -105,6 +105,14 @@ int main(int argc, char** argv) {
   const Figures m = Summarise(marlo);
   const Figures b = Summarise(bare);
   const Figures t = Summarise(text);
+  // The headline: the login window against a bare window that shows one
+  // line of Chinese text, the least any window of this program can cost.
+  if (t.medianMs > 0)
+    std::printf("start-up to the login window: %.2fx a bare Qt window with one line of Chinese text "
+                "(%.1f ms / %.1f ms, median of %d; goal 1.15x)\n",
+                m.medianMs / t.medianMs, m.medianMs, t.medianMs, runs);
+  else
+    std::printf("start-up to the login window: no figure (a program did not report its window)\n");
   std::printf("start-up to first window, %d runs each (QT_QPA_PLATFORM=%s)\n", runs, std::getenv("QT_QPA_PLATFORM"));
   std::printf("  %-12s %10s %10s %14s %8s\n", "program", "median ms", "min ms", "peak RSS MB", "failed");
   const auto row = [](const char* name, const Figures& f) {

@@ -67,6 +67,7 @@ void TCheckNetState::RequestAccountRefresh(AccountHandler handler) {
   std::lock_guard lock(handlerMutex_);
   accountHandler_ = std::move(handler);
   refreshRequested_ = true;
+  refreshArrived_.store(true);
   wakeUp();
 }
 
@@ -76,6 +77,7 @@ void TCheckNetState::RefreshAccount() {
     if (!accountHandler_) return;
     refreshRequested_ = true;
   }
+  refreshArrived_.store(true);
   wakeUp();
 }
 
@@ -107,10 +109,14 @@ void TCheckNetState::run() {
   if (!runOnCreatorThread([this] { loadCatalogs(); })) return;
   while (!terminating()) {
     try {
+      refreshArrived_.store(false);
       cycle();
     } catch (...) {
       // A cycle's failure waits for the next cycle.
     }
+    // A refresh asked for during the cycle (whose wake-up a shorter pause
+    // may have taken) is served by the next cycle at once.
+    if (refreshArrived_.load()) continue;
     if (!pause(timings_.cycleMs)) break;
   }
 }

@@ -92,6 +92,7 @@ class TCheckNetState : public WorkerThread {
   AccountHandler accountHandler_;
   MessageHandler messageHandler_;
   bool refreshRequested_ = false;
+  std::atomic<bool> refreshArrived_{false};
 
   mutable std::mutex pendingMutex_;
   std::vector<PendingTopUp> pending_;

@@ -4,6 +4,7 @@
 #include <QIcon>
 
 #include "client/core/state/client_state.h"
+#include "client/core/state/login_expiry.h"
 #include "client/core/workers/check_net_state.h"
 #include "client/records/account/account_messages.h"
 #include "client/records/busy_scope.h"
@@ -84,7 +85,8 @@ void TAccountForm::ToolButton4Click() {
     rc = AddMoney(BuildCommissionRequest(State().AccountID), &reply, kCommissionCommand, false);
   }
   RefreshAccountFigures(State());
-  ShowAccountMessage(CommissionOutcome(rc, reply), this);
+  if (rc == 0 && reply.status == kNotLoggedInStatus) ReportLoginExpired(true);
+  else ShowAccountMessage(CommissionOutcome(rc, reply), this);
 }
 
 void TAccountForm::ToolButton3Click() { ExportGrid(*ui->dbgJFRecord, chooseFile_, QStringLiteral("账户信息")); }

@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "client/core/state/client_state.h"
+#include "client/core/state/login_expiry.h"
 #include "client/core/workers/check_net_state.h"
 #include "client/platform/message_boxes.h"
 #include "client/records/account/account_messages.h"
@@ -73,7 +74,8 @@ void TAddKMFom::deposit() {
       Panel1->hide();
     }
     RefreshAccountFigures(State());
-    ShowAccountMessage(CardDepositOutcome(rc, reply), this);
+    if (rc == 0 && reply.status == kNotLoggedInStatus) ReportLoginExpired(true);
+    else ShowAccountMessage(CardDepositOutcome(rc, reply), this);
   }
   accept();
 }

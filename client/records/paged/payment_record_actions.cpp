@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "client/core/state/client_state.h"
+#include "client/core/state/login_expiry.h"
 #include "client/core/workers/check_net_state.h"
 #include "client/platform/message_boxes.h"
 #include "client/platform/receipt/receipt_offsets.h"
@@ -88,7 +89,8 @@ class PaymentRecordActions final : public QObject {
     }
     pnlFX_->hide();
     RefreshAccountFigures(State());
-    ui::InfoBox(ReversalMessage(rc, reply), QStringLiteral("系统提示"), &form_);
+    if (rc == 0 && reply.status == kNotLoggedInStatus) ReportLoginExpired(true);
+    else ui::InfoBox(ReversalMessage(rc, reply), QStringLiteral("系统提示"), &form_);
   }
 
  private:

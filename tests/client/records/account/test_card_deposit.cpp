@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "account_fixture.h"
+#include "client/core/state/login_expiry.h"
 #include "client/records/account/account_messages.h"
 #include "silent_server.h"
 
@@ -15,7 +16,8 @@ class CardDeposit : public AccountWindows {
  protected:
   // Types the card and presses 确定 with the question answered yes or no.
   bool deposit(const QString& cardNo, const QString& pin, bool yes) {
-    s.boxes->yes = [yes](const QString&) { return yes; };
+    // Only the deposit's own question; an offer to log in again is declined.
+    s.boxes->yes = [yes](const QString& text) { return yes && text == QStringLiteral("是否充此张卡？"); };
     bool closed = false;
     const bool came = inModal("acKM", [&](QDialog& d) {
       type(d, "edtKNO", cardNo);
@@ -45,6 +47,16 @@ TEST_F(CardDeposit, DepositsACardOnceWithTheSpacesAroundItsNumberRemoved) {
   ASSERT_TRUE(deposit(QStringLiteral("CZK0001"), QStringLiteral("123456"), true));
   EXPECT_EQ(s.boxes->texts().value(1), QStringLiteral("卡号或卡密错误！"));
   EXPECT_EQ(balanceFen(), before + 50000);
+}
+
+// The server lost the login: the deposit says that, and nothing else.
+TEST_F(CardDeposit, AServerThatLostTheLoginIsNamedAsSuch) {
+  ASSERT_TRUE(s.server.restartOnNewDatabase()) << s.server.log();
+  ASSERT_TRUE(deposit(QStringLiteral("CZK0006"), QStringLiteral("888888"), true));
+  test::Spin(100);
+  EXPECT_EQ(s.boxes->texts(), (QStringList{QStringLiteral("是否充此张卡？"),
+                                           QStringLiteral("登录已失效，请重新登入\n是否返回登入窗口？")}));
+  ClearLoginExpired();
 }
 
 TEST_F(CardDeposit, DeclinedSendsNothingAndCloses) {
