@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -35,8 +36,12 @@ struct World {
 World& TheWorld() {
   static World* w = [] {
     auto* w = new World;
-    char folder[] = "/tmp/fuzz-dispatch-XXXXXX";
+    static char folder[] = "/tmp/fuzz-dispatch-XXXXXX";
     w->options.dbPath = std::string(mkdtemp(folder)) + "/demo.db";
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    });
     w->options.demo = true;
     w->options.fullSync = false;
     w->options.carrierDelayMs = 0;
