@@ -20,4 +20,8 @@ std::string excerpt(std::string_view v) {
   return "'" + out + "'";
 }
 
+bool notWellFormed(std::string* error, std::size_t offset, std::string_view why) {
+  return fail(error, "not well-formed XML at byte " + std::to_string(offset) + ": " + std::string(why));
+}
+
 }  // namespace marlo::recordset_xml

@@ -1,6 +1,7 @@
 #include "common/recordset_xml_rows.h"
 
 #include <cstring>
+#include <span>
 #include <unordered_map>
 
 #include "common/recordset_xml.h"
@@ -8,6 +9,9 @@
 
 namespace marlo::recordset_xml {
 namespace {
+
+using Token = XmlScanner::Token;
+using Attributes = std::span<const XmlAttribute>;
 
 bool parseCell(FieldType type, std::string_view text, Value& out) {
   if (type != FieldType::DateTime) return ParseValueInto(text, type, out);
@@ -19,13 +23,33 @@ bool parseCell(FieldType type, std::string_view text, Value& out) {
   return true;
 }
 
-// pugixml names are NUL-terminated, and so are ours (they come from attribute
-// values, which hold no NUL): the C library's strcmp compares them a vector at
-// a time, without measuring either first.
-bool sameName(const std::string& expected, const char* name) { return std::strcmp(expected.c_str(), name) == 0; }
+// A row's attributes kept beyond the scanner's next tag (the original row of
+// a pending update, until its changes come).
+class KeptRow {
+ public:
+  void keep(Attributes from) {
+    texts_.clear();
+    attributes_.clear();
+    texts_.reserve(from.size() * 2);  // no reallocation: the views below point into the texts
+    for (const XmlAttribute& a : from) {
+      texts_.emplace_back(a.name);
+      texts_.emplace_back(a.value);
+      attributes_.push_back({texts_[texts_.size() - 2], texts_.back()});
+    }
+    kept_ = true;
+  }
+  void drop() { kept_ = false; }
+  bool kept() const { return kept_; }
+  Attributes attributes() const { return attributes_; }
 
-// Turns z:row elements into cells. Rows normally carry their attributes in
-// column order, so the next column is tried before the name table.
+ private:
+  std::vector<std::string> texts_;
+  std::vector<XmlAttribute> attributes_;
+  bool kept_ = false;
+};
+
+// Turns a row's attributes into cells. Rows normally carry their attributes
+// in column order, so the next column is tried before the name table.
 class RowReader {
  public:
   explicit RowReader(const std::vector<Column>& columns) : columns_(columns), seen_(columns.size(), 0) {
@@ -33,20 +57,16 @@ class RowReader {
       byName_.emplace(columns[i].xmlName, static_cast<int>(i));
   }
 
-  // Fills the cells named by the element's attributes; others stay as they are.
-  bool read(pugi::xml_node row, Value* cells, std::size_t rowNumber, std::string* error) {
+  // Fills the cells named by the attributes; others stay as they are.
+  bool read(Attributes row, Value* cells, std::size_t rowNumber, std::string* error) {
     ++stamp_;
     std::size_t expect = 0;
-    // A parsed attribute always has a name; the empty one is the end. (Testing
-    // the handle instead would cost a library call per attribute.)
-    for (pugi::xml_attribute a = row.first_attribute();; a = a.next_attribute()) {
-      const char* name = a.name();
-      if (*name == '\0') break;
+    for (const XmlAttribute& a : row) {
       int col = -1;
-      if (expect < columns_.size() && sameName(columns_[expect].xmlName, name)) {
+      if (expect < columns_.size() && columns_[expect].xmlName == a.name) {
         col = static_cast<int>(expect);
       } else {
-        const auto it = byName_.find(std::string_view(name));
+        const auto it = byName_.find(a.name);
         if (it == byName_.end()) continue;  // not a column: ignored, as ADO does
         col = it->second;
       }
@@ -56,10 +76,9 @@ class RowReader {
       if (seen_[c] == stamp_)
         return fail(error, "row " + std::to_string(rowNumber) + " gives column " + excerpt(column.def.name) + " twice");
       seen_[c] = stamp_;
-      const std::string_view text = a.value();
-      if (!parseCell(column.def.type, text, cells[c]))
+      if (!parseCell(column.def.type, a.value, cells[c]))
         return fail(error, "row " + std::to_string(rowNumber) + ", column " + excerpt(column.def.name) + ": " +
-                               excerpt(text) + " is not a valid " + FieldTypeName(column.def.type));
+                               excerpt(a.value) + " is not a valid " + FieldTypeName(column.def.type));
     }
     return true;
   }
@@ -73,89 +92,142 @@ class RowReader {
 
 class DataReader {
  public:
-  DataReader(DataSet& target, const std::vector<Column>& columns, const Names& names, std::string rowName)
-      : target_(target), columns_(columns), names_(names), rowName_(std::move(rowName)), rows_(columns) {}
+  DataReader(XmlScanner& scanner, DataSet& target, const std::vector<Column>& columns, const Names& names)
+      : scanner_(scanner), target_(target), names_(names), rows_(columns) {}
 
-  bool read(pugi::xml_node data, std::string* error) {
-    // Counted before any cell exists, so that a refused document costs nothing.
-    const std::size_t bound = rowBound(data);
-    if (bound > kMaxRecordsetCells / columns_.size())
-      return fail(error, "the rows would need more than " + std::to_string(kMaxRecordsetCells) + " cells");
-    target_.reserveRows(bound);
-    for (pugi::xml_node n = data.first_child(); n; n = n.next_sibling()) {
-      if (n.type() != pugi::node_element) continue;
-      const char* name = n.name();
-      if (sameName(rowName_, name)) {
-        if (!emit({}, n, error)) return false;
-      } else if (sameName(names_.insert, name)) {
-        for (pugi::xml_node r : n.children(rowName_.c_str()))
-          if (!emit({}, r, error)) return false;
-      } else if (sameName(names_.update, name)) {
-        if (!readUpdate(n, error)) return false;
+  bool read(std::string* error) {
+    for (;;) {
+      switch (next(error)) {
+        case Token::EndTag:
+          return true;  // the data section's own
+        case Token::StartTag:
+          break;
+        default:
+          return false;
       }
-      // rs:delete holds rows that are gone; anything else is not ours and
-      // ignored, as ADO ignores it.
+      const std::string_view name = scanner_.name();
+      bool done;
+      if (name == names_.row) {
+        done = emit({}, scanner_.attributes(), error) && skipContent(error);
+      } else if (name == names_.insert) {
+        done = readInsert(error);
+      } else if (name == names_.update) {
+        done = readUpdate(error);
+      } else {
+        // rs:delete holds rows that are gone; anything else is not ours and
+        // ignored, as ADO ignores it.
+        done = skipContent(error);
+      }
+      if (!done) return false;
     }
-    return true;
   }
 
  private:
-  // At least as many rows as the data section will give.
-  std::size_t rowBound(pugi::xml_node data) const {
-    std::size_t rows = 0;
-    for (pugi::xml_node n = data.first_child(); n; n = n.next_sibling()) {
-      if (sameName(rowName_, n.name())) {
-        ++rows;
-      } else if (names_.insert == n.name() || names_.update == n.name()) {
-        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) ++rows;
-      }
-    }
-    return rows;
+  // The next tag; a scanner error or a DOCTYPE becomes the error.
+  Token next(std::string* error) {
+    const Token t = scanner_.next();
+    if (t == Token::Error) notWellFormed(error, scanner_.errorOffset(), scanner_.error());
+    else if (t == Token::Doctype || t == Token::End)
+      notWellFormed(error, scanner_.tagOffset(), t == Token::End ? "the text ends inside an element" : "a DOCTYPE inside an element");
+    return t;
   }
 
-  // A pending change: the original row, then a row with the changed columns
+  // After a start tag: its content, unread.
+  bool skipContent(std::string* error) {
+    if (scanner_.selfClosing() || scanner_.skipElement()) return true;
+    return notWellFormed(error, scanner_.errorOffset(), scanner_.error());
+  }
+
+  // Calls onRow for each row element directly inside the element just
+  // started; everything else inside it is skipped.
+  template <class OnRow>
+  bool eachChild(std::string* error, OnRow&& onChild) {
+    if (scanner_.selfClosing()) return true;
+    for (;;) {
+      const Token t = next(error);
+      if (t == Token::EndTag) return true;
+      if (t != Token::StartTag || !onChild(scanner_.name())) return false;
+    }
+  }
+
+  bool readInsert(std::string* error) {
+    return eachChild(error, [&](std::string_view name) {
+      if (name == names_.row && !emit({}, scanner_.attributes(), error)) return false;
+      return skipContent(error);
+    });
+  }
+
+  // Pending changes: an original row, then the row with the changed columns
   // only (ADO writes it bare; rs:current is accepted as its wrapper).
-  bool readUpdate(pugi::xml_node update, std::string* error) {
-    pugi::xml_node original;
-    for (pugi::xml_node n = update.first_child(); n; n = n.next_sibling()) {
-      if (n.type() != pugi::node_element) continue;
-      if (names_.original == n.name()) {
-        if (original && !emit(original, {}, error)) return false;
-        original = n.child(rowName_.c_str());
-      } else if (rowName_ == n.name() || names_.current == n.name()) {
-        const pugi::xml_node current = rowName_ == n.name() ? n : n.child(rowName_.c_str());
-        if ((original || current) && !emit(original, current, error)) return false;
-        original = {};
+  bool readUpdate(std::string* error) {
+    original_.drop();
+    const bool read = eachChild(error, [&](std::string_view name) {
+      if (name == names_.original) {
+        if (original_.kept() && !emit(original_.attributes(), {}, error)) return false;
+        original_.drop();
+        bool first = true;
+        return eachChild(error, [&](std::string_view inner) {
+          if (inner == names_.row && first) {
+            original_.keep(scanner_.attributes());
+            first = false;
+          }
+          return skipContent(error);
+        });
       }
-    }
-    return !original || emit(original, {}, error);
+      if (name == names_.row) {
+        if (!emit(originalRow(), scanner_.attributes(), error)) return false;
+        original_.drop();
+        return skipContent(error);
+      }
+      if (name == names_.current) {
+        bool first = true;
+        const bool ok = eachChild(error, [&](std::string_view inner) {
+          if (inner == names_.row && first) {
+            first = false;
+            if (!emit(originalRow(), scanner_.attributes(), error)) return false;
+          }
+          return skipContent(error);
+        });
+        if (!ok) return false;
+        if (first && original_.kept() && !emit(original_.attributes(), {}, error)) return false;
+        original_.drop();
+        return true;
+      }
+      return skipContent(error);
+    });
+    return read && (!original_.kept() || emit(original_.attributes(), {}, error));
   }
 
-  bool emit(pugi::xml_node base, pugi::xml_node changes, std::string* error) {
+  Attributes originalRow() const { return original_.kept() ? original_.attributes() : Attributes{}; }
+
+  bool emit(Attributes base, Attributes changes, std::string* error) {
     ++count_;
     bool read = false;
     const bool added = target_.appendRowWith([&](Value* cells) {
-      read = (!base || rows_.read(base, cells, count_, error)) && (!changes || rows_.read(changes, cells, count_, error));
+      read = rows_.read(base, cells, count_, error) && rows_.read(changes, cells, count_, error);
       return read;
     });
     if (added) return true;
     return read ? fail(error, "row " + std::to_string(count_) + " was refused") : false;
   }
 
+  XmlScanner& scanner_;
   DataSet& target_;
-  const std::vector<Column>& columns_;
   const Names& names_;
-  std::string rowName_;
   RowReader rows_;
+  KeptRow original_;
   std::size_t count_ = 0;
 };
 
 }  // namespace
 
-bool readRows(pugi::xml_node data, const std::vector<Column>& columns, const Names& names, DataSet& target,
-              std::string* error) {
-  DataReader reader(target, columns, names, names.row);
-  return reader.read(data, error);
+bool readRows(XmlScanner& scanner, std::size_t rowBound, const std::vector<Column>& columns, const Names& names,
+              DataSet& target, std::string* error) {
+  if (rowBound > kMaxRecordsetCells / columns.size())
+    return fail(error, "the rows would need more than " + std::to_string(kMaxRecordsetCells) + " cells");
+  target.reserveRows(rowBound);
+  DataReader reader(scanner, target, columns, names);
+  return reader.read(error);
 }
 
 }  // namespace marlo::recordset_xml

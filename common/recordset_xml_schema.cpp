@@ -45,13 +45,13 @@ bool readColumn(pugi::xml_node node, const Names& names, Column& out, std::strin
 
 }  // namespace
 
-Names resolveNames(pugi::xml_node root) {
+Names resolveNames(const std::vector<XmlAttribute>& rootAttributes) {
   std::string s = "s", dt = "dt", rs = "rs", z = "z";
-  for (pugi::xml_attribute a : root.attributes()) {
-    const std::string_view name = a.name();
+  for (const XmlAttribute& a : rootAttributes) {
+    const std::string_view name = a.name;
     if (name.substr(0, 6) != "xmlns:") continue;
     const std::string prefix(name.substr(6));
-    const std::string_view uri = a.value();
+    const std::string_view uri = a.value;
     if (EqualsNoCase(uri, kSchemaUri)) s = prefix;
     else if (EqualsNoCase(uri, kDataTypeUri)) dt = prefix;
     else if (uri == kRowsetUri) rs = prefix;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/dataset.h"
+#include "common/xml_scanner.h"
 
 namespace marlo::recordset_xml {
 
@@ -19,7 +20,8 @@ struct Names {
   std::string rsName, rsLong, rsDbType, dtType, dtMaxLength;
 };
 
-Names resolveNames(pugi::xml_node root);
+// From the document element's attributes (its xmlns: declarations).
+Names resolveNames(const std::vector<XmlAttribute>& rootAttributes);
 
 struct Column {
   std::string xmlName;  // the attribute name rows use

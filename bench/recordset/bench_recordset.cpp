@@ -145,6 +145,12 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   std::printf("document: %d rows x 12 columns, %zu bytes\n", kRows, document().size());
+  {
+    marlo::DataSet check;
+    std::string error;
+    const bool loaded = marlo::LoadRecordsetXml(check, document(), &error);
+    std::printf("loaded once: %s, %d rows\n", loaded ? "ok" : error.c_str(), check.recordCount());
+  }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   if (load.cpu > 0 && parse.cpu > 0) {

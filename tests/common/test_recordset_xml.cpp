@@ -328,6 +328,79 @@ TEST_F(RecordsetXmlRefusal, HostileStructures) {
   expectRefused(huge, "more than the");
 }
 
+// The rows are read straight from the text: the markup XML allows around
+// and inside them reads as an XML parser reads it.
+TEST(RecordsetXml, MarkupAroundAndInsideTheRows) {
+  const std::string cols = column("T", "string");
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> values;
+  } cases[] = {
+      {"references", doc(cols, "<z:row T='&lt;&gt;&amp;&apos;&quot;&#65;&#x4e2d;&#20013;'/>"), {"<>&'\"A中中"}},
+      {"unknown references stay", doc(cols, "<z:row T='&nbsp;&#;&#xZ;&'/>"), {"&nbsp;&#;&#xZ;&"}},
+      {"white space in values", doc(cols, "<z:row T='a\r\nb\tc\nd\re'/>"), {"a b c d e"}},
+      {"double quotes, spaces around =", doc(cols, "<z:row\n T = \"it's\" />"), {"it's"}},
+      {"comments, instructions, CDATA and text between rows",
+       doc(cols, "\n<!-- <z:row T='no'/> --><?pi <z:row T='no'/> ?><![CDATA[<z:row T='no'/>]]>text<z:row T='1'>"
+                 "<z:row T='inner, ignored'/></z:row>"),
+       {"1"}},
+      {"the data section before the schema",
+       std::string(kHead) + "<rs:data><z:row T='1'/></rs:data><s:Schema id='RowsetSchema'><s:ElementType name='row'>" +
+           cols + "</s:ElementType></s:Schema></xml>",
+       {"1"}},
+      {"a declaration, a byte order mark and a comment after",
+       "\xEF\xBB\xBF<?xml version='1.0' encoding='utf-8'?>\n" + doc(cols, "<z:row T='1'/>") + "\n<!-- end -->\n",
+       {"1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataSet ds;
+    std::string error;
+    ASSERT_TRUE(LoadRecordsetXml(ds, c.text, &error)) << error;
+    ASSERT_EQ(ds.recordCount(), static_cast<int>(c.values.size()));
+    for (std::size_t r = 0; r < c.values.size(); ++r) EXPECT_EQ(ds.cell(static_cast<int>(r), 0), Value(c.values[r]));
+  }
+
+  // A document in UTF-16 reads as its UTF-8 twin.
+  const std::string utf8 = doc(cols, "<z:row T='中文'/>");
+  std::string utf16 = "\xFF\xFE";
+  for (char c : std::string(kHead) + "<s:Schema><s:ElementType name='row'>" + cols +
+                    "</s:ElementType></s:Schema><rs:data><z:row T='") {
+    utf16 += c;
+    utf16 += '\0';
+  }
+  utf16 += std::string("\x2D\x4E\x87\x65", 4) + std::string("'\0/\0>\0<\0/\0", 10);
+  for (char c : std::string("rs:data></xml>")) {
+    utf16 += c;
+    utf16 += '\0';
+  }
+  DataSet a, b;
+  std::string error;
+  ASSERT_TRUE(LoadRecordsetXml(a, utf8, &error)) << error;
+  ASSERT_TRUE(LoadRecordsetXml(b, utf16, &error)) << error;
+  expectSameContent(a, b);
+}
+
+TEST_F(RecordsetXmlRefusal, MarkupThatIsNotWellFormedAmongTheRows) {
+  const std::string cols = column("N", "i4") + column("T", "string");
+  const std::string rows[] = {
+      "<z:row N='1'></z:rox>",
+      "<z:row N='1' T='a'T='b'/>",
+      "<z:row N=1/>",
+      "<z:row N='1/>",
+      "<z:row 1N='1'/>",
+      "<z:row N='1' / >",
+      "<rs:insert><z:row N='1'/>",
+      "<!DOCTYPE x><z:row N='1'/>",
+      "<!-- open <z:row N='1'/>",
+      "<![CDATA[ open",
+  };
+  for (const std::string& r : rows) expectRefused(doc(cols, r), "");
+  expectRefused(doc(cols, "") + "<xml/>", "well-formed");
+  expectRefused(doc(cols, "") + "text", "well-formed");
+}
+
 TEST(RecordsetXml, HostileButHarmlessDocumentsLoad) {
   // Deep nesting of unknown elements, unknown attributes, a long text value.
   std::string deep;
