@@ -137,8 +137,8 @@ void SeedAccounts(Connection& c) {
            PasswordDigest(a.user, kDemoPayPassword, DigestKey::Pay), a.name,
            std::string_view(a.user) == "8009" ? 0 : 1, a.rebateBp, a.needCode ? 1 : 0,
            a.reverse ? 1 : 0, a.queryCustomer ? 1 : 0, a.autoDeliver ? 1 : 0,
-           a.manageSub ? 1 : 0, LocalTimeText(365LL * 86400).substr(0, 10),
-           LocalTimeText(-30LL * 86400));
+           a.manageSub ? 1 : 0, SeedTimeText(365LL * 86400).substr(0, 10),
+           SeedTimeText(-30LL * 86400));
     BookDeposit(c, IdOf(c, a.user), a.openingYuan * kYuan, kOpeningDeposit, "开户存款", "");
   }
 }
@@ -169,7 +169,7 @@ void SeedNumbersAndGoods(Connection& c) {
       {"18961235555", 500, 0, 0, 3, "天翼畅享129元套餐", false, "", 0},
       {"18961230101", 60, 0, 0, 3, "", false, "", 1},
   };
-  const std::string auctionEnd = LocalTimeText(2LL * 86400);
+  const std::string auctionEnd = SeedTimeText(2LL * 86400);
   for (const NumberSeed& n : numbers) {
     c.Exec("INSERT INTO tPhoneNum(PhoneNum, YPriceFen, PriceFen, PhoneKind, tJMYH_MainID, "
            "tYYS_MainID, YYSName, PhoneType, BZ, IsJP, JPEndTime, SIMNO, State) "
@@ -200,18 +200,18 @@ void HistorySale(Connection& c, const char* user, Sale sale, int64_t secondsAgo,
   const Account account = *LoadAccount(c, IdOf(c, user));
   if (sale.saleKind == 0) TakeFloat(c, sale.carrierId, sale.faceFen);
   const Booking b = BookSale(c, account, sale);
-  const std::string when = LocalTimeText(-secondsAgo);
+  const std::string when = SeedTimeText(-secondsAgo);
   c.Exec("UPDATE tJFRecord SET JFRQ = ? WHERE MainID = ?", when, b.recordId);
   if (outcome == "failed") {
     const Booking r = BookReturn(c, b.recordId, 3, "失败退款", "充值失败退款");
     c.Exec("UPDATE tJFRecord SET Type = -1 WHERE MainID = ?", b.recordId);
-    c.Exec("UPDATE tJFRecord SET JFRQ = ? WHERE MainID = ?", LocalTimeText(-secondsAgo + 60),
+    c.Exec("UPDATE tJFRecord SET JFRQ = ? WHERE MainID = ?", SeedTimeText(-secondsAgo + 60),
            r.recordId);
   } else if (outcome == "reversed") {
     const Booking r = BookReturn(c, b.recordId, 1, "返销",
                                  "返销流水 " + std::to_string(b.recordId));
     c.Exec("UPDATE tJFRecord SET IsFX = 1 WHERE MainID = ?", b.recordId);
-    c.Exec("UPDATE tJFRecord SET JFRQ = ? WHERE MainID = ?", LocalTimeText(-secondsAgo + 600),
+    c.Exec("UPDATE tJFRecord SET JFRQ = ? WHERE MainID = ?", SeedTimeText(-secondsAgo + 600),
            r.recordId);
   }
 }
@@ -267,7 +267,7 @@ void SeedHistory(Connection& c) {
   HistorySale(c, "8001", card, kDay - 1800);
   c.Exec("UPDATE tCardStock SET State = 1, SoldTime = ?, tJFRecord_MainID = "
          "(SELECT max(MainID) FROM tJFRecord) WHERE MainID = ?",
-         LocalTimeText(-kDay + 1800), stockId);
+         SeedTimeText(-kDay + 1800), stockId);
   for (const Sale& s : {TopUp("13912345678", 50, 1, "中国移动"), TopUp("18612340002", 100, 2, "中国联通")}) {
     HistorySale(c, "8002", s, kDay + 5000);
   }
@@ -276,19 +276,19 @@ void SeedHistory(Connection& c) {
   const int64_t sub = IdOf(c, "800101");
   BookDeposit(c, a, -200 * kYuan, kSubTransfer, "给下级充值", "800101");
   BookDeposit(c, sub, 200 * kYuan, kSubTransfer, "上级充值", "");
-  c.Exec("UPDATE tCZRecord SET CZRQ = ? WHERE CZKind = ?", LocalTimeText(-2 * kDay - 1200),
+  c.Exec("UPDATE tCZRecord SET CZRQ = ? WHERE CZKind = ?", SeedTimeText(-2 * kDay - 1200),
          static_cast<int>(kSubTransfer));
-  c.Exec("UPDATE tCZRecord SET CZRQ = ? WHERE CZKind = ?", LocalTimeText(-30 * kDay),
+  c.Exec("UPDATE tCZRecord SET CZRQ = ? WHERE CZKind = ?", SeedTimeText(-30 * kDay),
          static_cast<int>(kOpeningDeposit));
 
   c.Exec("INSERT INTO tLeaveMes(tJMYH_MainID, MesType, MesTitle, LeaveMes, HFMes, LeaveTime, "
          "HFTime) VALUES "
          "(?1, 0, '留言', '请问联通100元充值卡什么时候到货？', '预计下周到货，请留意公告。', ?2, ?3), "
          "(?1, 1, '工商银行  预存：1000', '已转账，请查收', '已到账，谢谢。', ?2, ?3)",
-         a, LocalTimeText(-2 * kDay), LocalTimeText(-2 * kDay + 3600));
+         a, SeedTimeText(-2 * kDay), SeedTimeText(-2 * kDay + 3600));
   c.Exec("INSERT INTO tMesInfo(tJMYH_MainID, MesTitle, MesContent, SendTime) VALUES "
          "(0, '系统通知', '本周六凌晨2点至4点系统维护，期间暂停充值业务。', ?)",
-         LocalTimeText(-kDay));
+         SeedTimeText(-kDay));
 }
 
 }  // namespace

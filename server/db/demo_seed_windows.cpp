@@ -22,7 +22,7 @@ int64_t SaleAt(Connection& c, const char* user, const Sale& sale, int64_t second
   const Account account = *LoadAccount(c, IdOf(c, user));
   if (sale.saleKind == 0) TakeFloat(c, sale.carrierId, sale.faceFen);
   const Booking b = BookSale(c, account, sale);
-  c.Exec("UPDATE tJFRecord SET JFRQ = ? WHERE MainID = ?", LocalTimeText(-secondsAgo), b.recordId);
+  c.Exec("UPDATE tJFRecord SET JFRQ = ? WHERE MainID = ?", SeedTimeText(-secondsAgo), b.recordId);
   return b.recordId;
 }
 
@@ -89,7 +89,7 @@ void SeedNumberAndServiceSales(Connection& c) {
   const int64_t record = SaleAt(c, "8001", service, kDay - 600);
   c.Exec("INSERT INTO tKDZJ(YWKind, YWTel, YWLX, tYYYS_MaiID, DD, State, tJFRecord_MainID, "
          "tJMYH_MainID, DJSJ) VALUES(1, '13812345670', '流量包10元100M', 1, '下月生效', 2, ?, ?, ?)",
-         record, a, LocalTimeText(-kDay + 600));
+         record, a, SeedTimeText(-kDay + 600));
 }
 
 void SeedSideServices(Connection& c) {
@@ -103,21 +103,21 @@ void SeedSideServices(Connection& c) {
          "'上海市浦东新区世纪大道88号', '13600001111', ?3, 18, '易碎品', ?1, ?3), "
          "('ZT3003456789', '钱进', '', '常州市武进区湖塘镇', '13700002222', '赵强', '', "
          "'苏州市姑苏区人民路3号', '13900003333', ?4, 8, '', ?5, ?4)",
-         a, LocalTimeText(-2 * kDay), LocalTimeText(-3600), LocalTimeText(-kDay), b);
+         a, SeedTimeText(-2 * kDay), SeedTimeText(-3600), SeedTimeText(-kDay), b);
   c.Exec("INSERT INTO tKDZJ(YWKind, LXR, LXDH, ZJH, AZNR, tYYYS_MaiID, DD, AZSJ, BZ, State, "
          "tJMYH_MainID, DJSJ) VALUES "
          "(0, '吴刚', '13961239999', '320402197505051234', 1, 3, '常州市天宁区红梅新村12幢', ?2, "
          "'20M宽带', 0, ?1, ?3), "
          "(0, '郑华', '0519-86001234', '320404198203031234', 0, 1, '常州市钟楼区西新桥', ?4, '', 2, "
          "?1, ?5)",
-         a, LocalTimeText(2 * kDay), LocalTimeText(-3 * 3600), LocalTimeText(-3 * kDay),
-         LocalTimeText(-5 * kDay));
+         a, SeedTimeText(2 * kDay), SeedTimeText(-3 * 3600), SeedTimeText(-3 * kDay),
+         SeedTimeText(-5 * kDay));
   c.Exec("INSERT INTO tLEDGG(DD, NR, ZS, FBSJ, JSSJ, LXFS, TS, ZDRQ, LXR, tJMYH_MainID, DJSJ) VALUES "
          "('天宁营业厅门口', '新店开业，充值满100送10元话费', 16, ?2, ?3, '0519-86001111', 50, "
          "'周边居民', '孙经理', ?1, ?4), "
          "('湖塘步行街', '手机贴膜，买一送一', 10, ?5, ?6, '13961231234', 20, '学生', '钱老板', ?1, ?5)",
-         a, LocalTimeText(-kDay), LocalTimeText(6 * kDay), LocalTimeText(-kDay - 600),
-         LocalTimeText(-4 * kDay), LocalTimeText(-kDay));
+         a, SeedTimeText(-kDay), SeedTimeText(6 * kDay), SeedTimeText(-kDay - 600),
+         SeedTimeText(-4 * kDay), SeedTimeText(-kDay));
 }
 
 void SeedMessages(Connection& c) {
@@ -127,18 +127,18 @@ void SeedMessages(Connection& c) {
          "HFTime) VALUES "
          "(?1, 0, '留言', '能否开通游戏点卡的批量购买？', '', ?3, ''), "
          "(?2, 1, '农业银行  预存：500', '已汇款，请查收', '已到账。', ?4, ?5)",
-         a, b, LocalTimeText(-3 * 3600), LocalTimeText(-3 * kDay), LocalTimeText(-3 * kDay + 1800));
+         a, b, SeedTimeText(-3 * 3600), SeedTimeText(-3 * kDay), SeedTimeText(-3 * kDay + 1800));
   c.Exec("INSERT INTO tGGInfo(GGContent, FBSJ, JSSJ) VALUES "
          "('春节期间充值业务照常办理。', ?1, ?2), "
          "('即日起联通充值享95折优惠，详情请咨询客服。', ?3, ''), "
          "('下周起新增燃气费代缴业务。', ?4, '')",
-         LocalTimeText(-40 * kDay), LocalTimeText(-20 * kDay), LocalTimeText(-3 * kDay),
-         LocalTimeText(7 * kDay));
+         SeedTimeText(-40 * kDay), SeedTimeText(-20 * kDay), SeedTimeText(-3 * kDay),
+         SeedTimeText(7 * kDay));
   // Delivered at the first poll of the day: the client asks for what came after midnight.
   c.Exec("INSERT INTO tMesInfo(tJMYH_MainID, MesTitle, MesContent, SendTime) VALUES "
          "(?1, '您的留言已回复', '您询问的联通100元充值卡已到货，欢迎选购。', ?2), "
          "(0, '系统通知', '今晚23点至次日1点进行系统升级，届时暂停服务。', ?2)",
-         a, LocalTimeText());
+         a, SeedTimeText());
 }
 
 }  // namespace
