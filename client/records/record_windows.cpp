@@ -5,6 +5,8 @@ namespace marlo {
 void RegisterRecordWindows(WindowRegistry& registry) {
   RegisterPagedRecordWindows(registry);
   RegisterAccountWindows(registry);
+  RegisterMessageWindows(registry);
+  RegisterSubDistributorWindows(registry);
 }
 
 }  // namespace marlo

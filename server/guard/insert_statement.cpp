@@ -102,10 +102,15 @@ std::optional<InsertLiteral> Literal(Cursor& c, std::string* reason) {
 
 }  // namespace
 
+// The client's limit counts the statement's GBK bytes, which the caller
+// checks; in UTF-8 the same text is up to half as long again (a Chinese
+// character is two bytes in GBK, three in UTF-8).
+constexpr size_t MaxInsertUtf8Bytes() { return kMaxClientSqlBytes * 3 / 2; }
+
 std::optional<InsertStatement> ParseInsert(std::string_view utf8, std::string* reason) {
   std::string ignored;
   if (reason == nullptr) reason = &ignored;
-  if (utf8.size() > kMaxClientSqlBytes) {
+  if (utf8.size() > MaxInsertUtf8Bytes()) {
     *reason = "text of " + std::to_string(utf8.size()) + " bytes";
     return std::nullopt;
   }

@@ -151,6 +151,16 @@ TEST(GuardInsert, TheSideServiceStatementsAndWhatIsNoInsert) {
   }
 }
 
+// The client's 1023 bytes are GBK; the same Chinese text is longer in UTF-8.
+TEST(GuardInsert, ChineseStatementsWithinTheClientsLimit) {
+  std::string nr;
+  for (int i = 0; i < 400; ++i) nr += "广";  // 800 bytes in GBK, 1200 in UTF-8
+  EXPECT_TRUE(ParseInsert("insert into tLEDGG(NR) values('" + nr + "')", nullptr));
+  std::string why;
+  EXPECT_FALSE(ParseInsert("insert into tLEDGG(NR) values('" + nr + nr + "')", &why));
+  EXPECT_FALSE(why.empty());
+}
+
 // Two accounts' records, and a table no client text may read.
 class GuardQuery : public ::testing::Test {
  protected:

@@ -2,6 +2,7 @@
 // counter: parcels, broadband/landline requests, LED advertisements and data
 // services.
 #include "client/records/paged/members/member_columns.h"
+#include "client/records/side/side_entry_form.h"
 
 namespace marlo {
 
@@ -64,6 +65,7 @@ RecordMember ParcelRecordMember() {
   m.layoutFile = QStringLiteral("CLI_KJRecord.ini");
   m.exportName = QStringLiteral("快递记录");
   m.registrationCaption = QStringLiteral("快件登记");
+  m.openRegistration = [](QWidget* parent) { OpenSideEntry(ParcelEntryMember(), parent); };
   m.columns = {Col("DH", "单号"),
                Sum(Money("FYHJ", "费用合计")),
                Count(Col("JJRXM", "寄件人姓名"), "记录数：0"),
@@ -83,6 +85,7 @@ RecordMember ParcelRecordMember() {
 RecordMember BroadbandRecordMember() {
   RecordMember m = RequestMember("TKDZJRecordForm", "宽带/座机登记记录", 0);
   m.registrationCaption = QStringLiteral("业务登记");
+  m.openRegistration = [](QWidget* parent) { OpenSideEntry(BroadbandEntryMember(), parent); };
   m.columns = {Count(Col("LXR", "联系人"), "记录数：0"),
                Col("LXDH", "联系电话"),
                Col("ZJH", "证件号"),
@@ -104,6 +107,7 @@ RecordMember LedRecordMember() {
   m.layoutFile = QStringLiteral("CLI_LEDGGRecord.ini");
   m.exportName = QStringLiteral("LED广告业务记录");
   m.registrationCaption = QStringLiteral("广告登记");
+  m.openRegistration = [](QWidget* parent) { OpenSideEntry(LedEntryMember(), parent); };
   m.columns = {Count(Col("LXR", "联系人"), "记录数：0"), Col("LXFS", "联系电话"), Col("DD", "发布地点"),
                Col("NR", "发布内容"), Col("ZS", "字数"), Col("TS", "条数"), Col("FBSJ", "发布时间"),
                Col("JSSJ", "结束时间"), Col("ZDRQ", "针对人群"), Col("DJSJ", "登记时间")};

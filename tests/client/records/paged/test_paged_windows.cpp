@@ -41,9 +41,10 @@ TEST(PagedWindows, EveryMemberOpensOnceAndQueriesTheServer) {
     EXPECT_EQ(PagedSetup::label(window, "labRecordJE"), member.initialSummary);
     EXPECT_EQ(PagedSetup::pagingButtons(window), std::vector<bool>(4, false));
     // Print and reversal belong to the payment window; the registration
-    // buttons stay hidden until their entry windows exist.
+    // button shows where the member has an entry window.
     const bool payments = member.className == "TJFReFindForm";
-    EXPECT_EQ(PagedSetup::in<QToolButton>(window, "ToolButton4")->isVisibleTo(window), payments);
+    EXPECT_EQ(PagedSetup::in<QToolButton>(window, "ToolButton4")->isVisibleTo(window),
+              payments || static_cast<bool>(member.openRegistration));
     EXPECT_EQ(PagedSetup::in<QToolButton>(window, "tbnFX")->isVisibleTo(window), payments);
 
     PagedSetup::query(window, 60);
