@@ -74,7 +74,7 @@ void TBillPage::btnMQFClick() {
     fields.detail2 = ui_->edtCusYQ->text();
     AddMQFReply got{};
     const int rc = AddMQF(BuildItemSaleRequest(fields, credentials), &got, kBillCode);
-    return SaleReply{{rc, got.status, got.value, QString::fromStdString(GetText(got.message))}, got.balance};
+    return SaleReplyOf(rc, got);
   };
   steps.succeeded = [this](const SaleReply&) {
     ui_->edtPayAccount->clear();

@@ -95,7 +95,7 @@ void TDataServicePage::btnYWBLClick() {
     fields.itemId = type->MainID;
     AddMQFReply got{};
     const int rc = AddMQF(BuildItemSaleRequest(fields, credentials), &got, kBusinessCode);
-    return SaleReply{{rc, got.status, got.value, QString::fromStdString(GetText(got.message))}, got.balance};
+    return SaleReplyOf(rc, got);
   };
   RunSale(frame_, steps);
 }

@@ -60,7 +60,7 @@ void CardSale::buy() {
     fields.fen = fen;
     fields.kind = c_.kind;
     const int rc = AddPhoneMoneyCard(BuildCardSaleRequest(fields, credentials), &got);
-    return SaleReply{{rc, got.status, got.value, QString::fromStdString(GetText(got.message))}, got.balance};
+    return SaleReplyOf(rc, got);
   };
   steps.succeeded = [&](const SaleReply&) {
     if (c_.number) c_.number->setText(QString::fromStdString(GetText(got.text2)));

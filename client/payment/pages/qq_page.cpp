@@ -81,7 +81,7 @@ void TQQPage::btnQQClick() {
     fields.itemId = service->MainID;
     AddMQFReply got{};
     const int rc = AddMQF(BuildItemSaleRequest(fields, credentials), &got, kQqCode);
-    return SaleReply{{rc, got.status, got.value, QString::fromStdString(GetText(got.message))}, got.balance};
+    return SaleReplyOf(rc, got);
   };
   steps.succeeded = [this](const SaleReply&) {
     ui_->edtQQAccount->clear();

@@ -41,6 +41,11 @@ std::optional<int32_t> FaceValueFen(const QString& text) {
   return static_cast<int32_t>(fen);
 }
 
+SaleReply SaleReplyOf(int returnCode, const AddMoneyReply& reply) {
+  return SaleReply{{returnCode, reply.status, reply.value, QString::fromStdString(GetText(reply.message))},
+                   reply.balance};
+}
+
 AddMQFRequest BuildItemSaleRequest(const ItemSaleFields& f, const SaleCredentials& credentials) {
   AddMQFRequest r{};
   r.itemId = f.operatorId;

@@ -54,4 +54,7 @@ struct CardSaleFields {
 };
 AddPhoneMoneyCardRequest BuildCardSaleRequest(const CardSaleFields& fields, const SaleCredentials& credentials);
 
+// The result of an export's call as the procedure reports it.
+SaleReply SaleReplyOf(int returnCode, const AddMoneyReply& reply);
+
 }  // namespace marlo
