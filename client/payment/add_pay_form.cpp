@@ -11,11 +11,18 @@
 #include "client/core/state/program_dir.h"
 #include "client/core/workers/check_net_state.h"
 #include "client/core/workers/play_sound.h"
+#include "client/payment/pages/bill_page.h"
+#include "client/payment/pages/business_page.h"
+#include "client/payment/pages/card_sale.h"
 #include "client/payment/pages/payment_pages.h"
+#include "client/payment/pages/qq_page.h"
 #include "client/payment/pages/top_up_page.h"
+#include "client/payment/sale/item_sales.h"
 #include "client/platform/grid/data_grid.h"
 #include "client/shell/main/main_form.h"
 #include "ui_TAddPayForm.h"
+#include "ui_TCardPage.h"
+#include "ui_TGameCardPage.h"
 #include "ui_TQQPage.h"
 #include "ui_TTopUpPage.h"
 
@@ -56,12 +63,12 @@ TAddPayForm::TAddPayForm(TMainForm& main, QWidget* parent)
   State().windows.TAddPayForm = this;
 
   TabSheet1 = new TTopUpPage(*this);
-  TabSheet8 = new TDataServicePage;
-  TabSheet6 = new TQQPage;
+  TabSheet8 = new TDataServicePage(*this);
+  TabSheet6 = new TQQPage(*this);
   TabSheet3 = new TNumberPage;
   TabSheet5 = new TCardPage;
   TabSheet2 = new TGameCardPage;
-  TabSheet4 = new TBillPage;
+  TabSheet4 = new TBillPage(*this);
   TabSheet7 = new TBatchPage;
   const std::pair<QWidget*, const char*> pages[] = {
       {TabSheet1, "话费代缴业务"}, {TabSheet8, "数据业务办理"}, {TabSheet6, "QQ专区"},       {TabSheet3, "选号入网"},
@@ -78,6 +85,17 @@ TAddPayForm::TAddPayForm(TMainForm& main, QWidget* parent)
           [this] { refreshCatalog(3); });
   connect(TabSheet2->findChild<QToolButton*>(QStringLiteral("SpeedButton4")), &QToolButton::clicked, this,
           [this] { refreshCatalog(4); });
+
+  Ui::TCardPage& cards = TabSheet5->ui();
+  new CardSale(*this,
+               {cards.cmbCardType, cards.cmbCardMoney, cards.moBZ, nullptr, cards.edtCardPw, cards.RzBitBtn1,
+                SaleMember::RechargeCard, kRechargeCardKind},
+               TabSheet5);
+  Ui::TGameCardPage& games = TabSheet2->ui();
+  new CardSale(*this,
+               {games.cmbDKType, games.cmbDKMoney, games.moDK, games.edtAccount, games.edtDKPW, games.RzBitBtn3,
+                SaleMember::GameCard, kGameCardKind},
+               TabSheet2);
 
   Panel1 = new QLabel(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));

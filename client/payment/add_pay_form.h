@@ -25,6 +25,9 @@ namespace marlo {
 
 class TMainForm;
 class TTopUpPage;
+class TBillPage;
+class TDataServicePage;
+class TQQPage;
 
 class TAddPayForm final : public QWidget, public SaleHost {
   Q_OBJECT

@@ -1,6 +1,8 @@
 #include "client/payment/payment_windows.h"
 
 #include "client/payment/add_pay_form.h"
+#include "client/payment/viewers/business_types_form.h"
+#include "client/payment/viewers/plans_form.h"
 #include "client/shell/main/main_form.h"
 #include "client/shell/main/window_registry.h"
 
@@ -19,6 +21,11 @@ void RegisterPaymentWindows(WindowRegistry& registry) {
   };
   entry.maximized = true;
   registry.Register(QStringLiteral("acAddPay"), std::move(entry));
+  // The catalog viewers: a second command brings the open one to the front.
+  registry.Register(QStringLiteral("acYWLC"), {WindowKind::Single, QStringLiteral("TYWLXForm"),
+                                               [](TMainForm&) -> QWidget* { return new TYWLXForm; }, {}, false});
+  registry.Register(QStringLiteral("acYYSTC"), {WindowKind::Single, QStringLiteral("TYYSTCForm"),
+                                                [](TMainForm&) -> QWidget* { return new TYYSTCForm; }, {}, false});
 }
 
 }  // namespace marlo

@@ -1,4 +1,5 @@
-// The payment window as the main window's action acAddPay opens it.
+// The payment window (action acAddPay) and the catalog viewers of its
+// business sales (acYWLC, acYYSTC) as the main window opens them.
 #pragma once
 
 namespace marlo {

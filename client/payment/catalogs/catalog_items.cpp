@@ -80,6 +80,12 @@ std::vector<CatalogItem> CardTypes(const DataSet& types, int kind) {
       [](const Row& r) { return CatalogItem{r.text("CardTypeName"), {Id(r), 0, r.text("JEXZ"), r.text("BZ"), {}}}; });
 }
 
+std::vector<CatalogItem> BusinessTypes(const DataSet& types) {
+  return Collect<CatalogItem>(types, [](const Row&) { return true; }, [](const Row& r) {
+    return CatalogItem{r.text("YWMC"), {Id(r), 0, r.text("YWMC"), r.text("MS"), r.text("JG")}};
+  });
+}
+
 std::vector<CatalogItem> Cities(const DataSet& cities) {
   return Collect<CatalogItem>(
       cities, [](const Row&) { return true; },

@@ -34,6 +34,9 @@ std::vector<CatalogItem> PaymentItems(const DataSet& items, int type);
 // Card types of the kind (0 recharge cards, 1 game point cards); the name
 // holds the face values, comma-separated.
 std::vector<CatalogItem> CardTypes(const DataSet& types, int kind);
+// Business types of an operator (tSJYELX rows): the memo holds the
+// description, the unit slot the price as text.
+std::vector<CatalogItem> BusinessTypes(const DataSet& types);
 std::vector<CatalogItem> Cities(const DataSet& cities);
 // "-" with the value "0", then each operator with its MainID as the value.
 struct OperatorItem {

@@ -7,7 +7,9 @@
 #include "client/core/state/client_state.h"
 #include "client/payment/add_pay_form.h"
 #include "client/payment/catalogs/catalog_items.h"
+#include "client/payment/pages/bill_page.h"
 #include "client/payment/pages/payment_pages.h"
+#include "client/payment/pages/qq_page.h"
 #include "client/payment/pages/top_up_page.h"
 #include "tessin/tessin.h"
 #include "ui_TBillPage.h"
@@ -46,6 +48,8 @@ void TAddPayForm::rebuildCardTypes(int kind) {
   QComboBox* types = kind == kRechargeCards ? TabSheet5->ui().cmbCardType : TabSheet2->ui().cmbDKType;
   QComboBox* values = kind == kRechargeCards ? TabSheet5->ui().cmbCardMoney : TabSheet2->ui().cmbDKMoney;
   FillCatalogList(*types, CardTypes(Catalog(&TdmPubData::adqCardType), kind));
+  // No type is chosen for the operator: the next purchase asks for one.
+  types->setCurrentIndex(-1);
   values->clear();
   values->setCurrentIndex(-1);
 }

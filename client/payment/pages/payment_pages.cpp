@@ -4,12 +4,9 @@
 
 #include "client/platform/grid/data_grid.h"
 #include "ui_TBatchPage.h"
-#include "ui_TBillPage.h"
 #include "ui_TCardPage.h"
-#include "ui_TDataServicePage.h"
 #include "ui_TGameCardPage.h"
 #include "ui_TNumberPage.h"
-#include "ui_TQQPage.h"
 
 namespace marlo {
 
@@ -21,11 +18,8 @@ TPaymentPage<Form>::TPaymentPage(QWidget* parent) : QWidget(parent), ui_(std::ma
 template <class Form>
 TPaymentPage<Form>::~TPaymentPage() = default;
 
-template class TPaymentPage<Ui::TDataServicePage>;
-template class TPaymentPage<Ui::TQQPage>;
 template class TPaymentPage<Ui::TCardPage>;
 template class TPaymentPage<Ui::TGameCardPage>;
-template class TPaymentPage<Ui::TBillPage>;
 template class TPaymentPage<Ui::TBatchPage>;
 
 TNumberPage::TNumberPage(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TNumberPage>()) {

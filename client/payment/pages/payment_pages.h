@@ -8,12 +8,9 @@
 #include <memory>
 
 namespace Ui {
-class TDataServicePage;
-class TQQPage;
 class TNumberPage;
 class TCardPage;
 class TGameCardPage;
-class TBillPage;
 class TBatchPage;
 }  // namespace Ui
 
@@ -34,11 +31,8 @@ class TPaymentPage final : public QWidget {
   std::unique_ptr<Form> ui_;
 };
 
-using TDataServicePage = TPaymentPage<Ui::TDataServicePage>;
-using TQQPage = TPaymentPage<Ui::TQQPage>;
 using TCardPage = TPaymentPage<Ui::TCardPage>;
 using TGameCardPage = TPaymentPage<Ui::TGameCardPage>;
-using TBillPage = TPaymentPage<Ui::TBillPage>;
 using TBatchPage = TPaymentPage<Ui::TBatchPage>;
 
 // The number selection page: its number grid dbgKZXH keeps its layout in

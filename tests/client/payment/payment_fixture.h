@@ -73,6 +73,25 @@ class PaymentSetup : public MainSetup {
     return confirm.done();
   }
 
+  // Presses a page's sale button; the confirmation dialog, when it comes,
+  // gets the pay password and OK (Cancel with no password). True when the
+  // dialog came.
+  bool press(const char* buttonName, const char* password = kPayPassword) {
+    OnModal confirm([password](QWidget* dialog) {
+      if (auto* pw = dialog->findChild<QLineEdit*>(QStringLiteral("edtPayPW")))
+        pw->setText(QString::fromUtf8(password ? password : ""));
+      auto* pressed = dialog->findChild<QPushButton*>(password ? QStringLiteral("btnOK") : QStringLiteral("BitBtn2"));
+      if (pressed) pressed->click();
+    });
+    QTest::mouseClick(in<QPushButton>(buttonName), Qt::LeftButton);
+    return confirm.done();
+  }
+  // Shows the page of that objectName.
+  void page(const char* name) {
+    auto* pages = in<QTabWidget>("RzPageControl1");
+    pages->setCurrentWidget(in<QWidget>(name));
+  }
+
   TAddPayForm* pay = nullptr;
 };
 

@@ -49,10 +49,12 @@ TEST(SaleReport, EveryKindOfSaleTellsEachResultItsWay) {
       {M::GameCard, 0, 20, "该缴费项目未启用，请与服务商联系！", "系统提示"},
       {M::GameCard, 7, 0, "命令已发送，请查看该交易流水是否成功！", "系统提示"},
       {M::GameCard, 5, 0, "失败: 5", "系统提示"},
+      {M::RechargeCard, 0, 8, "同一号码在 5 分钟内不能重复充值！", "系统提示"},
       // QQ services.
       {M::QQService, 0, 6, "暂不支持该运营商的缴费！", "充值失败"},
       {M::QQService, 0, 31, "充值失败31:服务器说明", "充值失败"},
       {M::QQService, 7, 0, "命令已发送，请查看交易流水是否成功！", "系统提示"},
+      {M::QQService, 0, 20, "该缴费项目未启用，请与服务商联系！", "充值失败"},
       // Number cards and bids.
       {M::NumberCard, 0, 21, "该号码不存在！", "充值失败"},
       {M::NumberCard, 0, 22, "该号码已销售！", "充值失败"},
@@ -65,6 +67,7 @@ TEST(SaleReport, EveryKindOfSaleTellsEachResultItsWay) {
       // Business handling, batch rows, goods.
       {M::Business, 0, 20, "该缴费项目未启用，请与服务商联系！", "充值失败"},
       {M::Business, 0, 31, "失败！31", "充值失败"},
+      {M::Business, 7, 0, "命令已发送，请查看交易流水是否成功！", "系统提示"},
       {M::BatchTopUp, 0, 8, "不能重复充值！", ""},
       {M::BatchTopUp, 0, 11, "充值失败！11", ""},
       {M::BatchTopUp, 8, 0, "充值失败: 8", ""},

@@ -1,0 +1,114 @@
+#include "client/payment/pages/bill_page.h"
+
+#include <QLocale>
+
+#include "client/core/state/client_state.h"
+#include "client/core/workers/get_cus_info.h"
+#include "client/payment/add_pay_form.h"
+#include "client/payment/catalogs/catalog_items.h"
+#include "client/payment/pages/page_keys.h"
+#include "client/payment/pages/top_up_page.h"
+#include "client/payment/sale/item_sales.h"
+#include "client/platform/message_boxes.h"
+#include "common/text.h"
+#include "tessin/tessin.h"
+#include "ui_TBillPage.h"
+#include "ui_TTopUpPage.h"
+
+namespace marlo {
+namespace {
+
+constexpr int kBillCode = 6;
+constexpr int kAccountLookup = 3;
+// The server's customer look-up command.
+constexpr int32_t kCustomerLookupCode = 307;
+
+}  // namespace
+
+TBillPage::TBillPage(TAddPayForm& frame, QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::TBillPage>()), frame_(frame) {
+  ui_->setupUi(this);
+  auto* keys = new PageKeys(this);
+  keys->enterMovesTo(ui_->edtPayAccount, ui_->edtMQFJE);
+  keys->enterPresses(ui_->edtMQFJE, ui_->btnMQF);
+  keys->zeroEmptiedOnEntry(ui_->edtMQFJE);
+  connect(ui_->cmbJFXM, &QComboBox::currentIndexChanged, this, [this](int index) {
+    const std::optional<TMainID> item = CatalogItemOf(*ui_->cmbJFXM, index);
+    ui_->moOtherBZ->setPlainText(item ? item->Memo : QString());
+  });
+  connect(ui_->cmbJFXM, &QComboBox::activated, ui_->edtPayAccount, [this] { ui_->edtPayAccount->setFocus(); });
+  connect(ui_->edtMQFJE, &QLineEdit::editingFinished, this,
+          [this] { ui_->edtMQFJE->setText(GroupedWholeNumber(ui_->edtMQFJE->text())); });
+  connect(ui_->btnMQF, &QPushButton::clicked, this, &TBillPage::btnMQFClick);
+  connect(ui_->btnFindDF, &QPushButton::clicked, this, &TBillPage::btnFindDFClick);
+}
+
+TBillPage::~TBillPage() = default;
+
+void TBillPage::btnMQFClick() {
+  std::optional<TMainID> item;
+  int32_t fen = 0;
+  SaleSteps steps;
+  steps.member = SaleMember::BillItem;
+  steps.firstInput = ui_->edtPayAccount;
+  steps.lock = ui_->btnMQF;
+  steps.check = [&]() -> std::optional<SaleRefusal> {
+    item = CatalogItemOf(*ui_->cmbJFXM, ui_->cmbJFXM->currentIndex());
+    if (!item) return SaleRefusal{QStringLiteral("请选择缴费项目！"), {}, ui_->cmbJFXM};
+    // Whole yuan only; what reads as no whole number counts as no amount.
+    const std::optional<int32_t> amount = WholeNumberTimes100(ui_->edtMQFJE->text());
+    if (!amount || *amount <= 0) return SaleRefusal{QStringLiteral("请输入缴费金额！"), {}, ui_->edtMQFJE};
+    fen = *amount;
+    return std::nullopt;
+  };
+  steps.confirm = [&] {
+    return ConfirmPayment(QStringLiteral("缴费确认"), QStringLiteral("缴费账号："), ui_->edtPayAccount->text(),
+                          fen / 100.0, QStringLiteral("充 值 金 额："), QStringLiteral("元"), QString(), &frame_);
+  };
+  steps.submit = [&](const SaleCredentials& credentials) {
+    ItemSaleFields fields;
+    fields.accountId = State().AccountID;
+    fields.target = ui_->edtPayAccount->text();
+    fields.amount = fen;
+    fields.itemId = item->MainID;
+    fields.detail2 = ui_->edtCusYQ->text();
+    AddMQFReply got{};
+    const int rc = AddMQF(BuildItemSaleRequest(fields, credentials), &got, kBillCode);
+    return SaleReplyOf(rc, got);
+  };
+  steps.succeeded = [this](const SaleReply&) {
+    ui_->edtPayAccount->clear();
+    ui_->edtMQFJE->clear();
+    ui_->edtCusYQ->clear();
+  };
+  RunSale(frame_, steps);
+}
+
+void TBillPage::btnFindDFClick() {
+  if (!State().CanQueryCustomer) {
+    ui::InfoBox(QStringLiteral("无查询权限"), QString(), &frame_);
+    return;
+  }
+  const std::optional<TMainID> item = CatalogItemOf(*ui_->cmbJFXM, ui_->cmbJFXM->currentIndex());
+  // The group is hidden until a look-up is made: its answer shows there.
+  ui_->GroupBox7->show();
+  ui_->labDFInfo->setText(QStringLiteral("正在查询，请稍后......"));
+  ui_->btnFindDF->setEnabled(false);
+  frame_.topUpPage()->form().btnFind->setEnabled(false);
+  if (TGetCusInfo* lookup = State().workers.getCusInfo)
+    lookup->LookupCustomer(ui_->edtPayAccount->text().trimmed().toStdString(), kAccountLookup,
+                           item ? item->Name.toStdString() : std::string(), kCustomerLookupCode,
+                           {this, [this](QString account, QString name, int, int32_t balance, QString) {
+                              ShowAccountCustomer(account, name, balance);
+                            }});
+}
+
+void TBillPage::ShowAccountCustomer(const QString& account, const QString& name, int32_t balanceFen) {
+  ui_->btnFindDF->setEnabled(true);
+  frame_.topUpPage()->form().btnFind->setEnabled(true);
+  ui_->labDFInfo->setText(QStringLiteral("账 号：") + account + QLatin1Char('\r') + QStringLiteral("姓 名：") +
+                          name.trimmed() + QLatin1Char('\r') + QStringLiteral("余 额：") +
+                          QLocale::c().toString(balanceFen / 100.0, 'g', QLocale::FloatingPointShortest));
+}
+
+}  // namespace marlo
