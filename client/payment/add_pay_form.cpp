@@ -11,6 +11,7 @@
 #include "client/core/state/program_dir.h"
 #include "client/core/workers/check_net_state.h"
 #include "client/core/workers/play_sound.h"
+#include "client/payment/batch/batch_page.h"
 #include "client/payment/pages/payment_pages.h"
 #include "client/payment/pages/top_up_page.h"
 #include "client/platform/grid/data_grid.h"
@@ -62,7 +63,7 @@ TAddPayForm::TAddPayForm(TMainForm& main, QWidget* parent)
   TabSheet5 = new TCardPage;
   TabSheet2 = new TGameCardPage;
   TabSheet4 = new TBillPage;
-  TabSheet7 = new TBatchPage;
+  TabSheet7 = new TBatchPage(*this);
   const std::pair<QWidget*, const char*> pages[] = {
       {TabSheet1, "话费代缴业务"}, {TabSheet8, "数据业务办理"}, {TabSheet6, "QQ专区"},       {TabSheet3, "选号入网"},
       {TabSheet5, "充值卡业务"},   {TabSheet2, "游戏点卡业务"}, {TabSheet4, "其他缴费业务"}, {TabSheet7, "批量缴费"},

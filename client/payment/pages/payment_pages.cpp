@@ -3,7 +3,6 @@
 #include <QGridLayout>
 
 #include "client/platform/grid/data_grid.h"
-#include "ui_TBatchPage.h"
 #include "ui_TBillPage.h"
 #include "ui_TCardPage.h"
 #include "ui_TDataServicePage.h"
@@ -26,7 +25,6 @@ template class TPaymentPage<Ui::TQQPage>;
 template class TPaymentPage<Ui::TCardPage>;
 template class TPaymentPage<Ui::TGameCardPage>;
 template class TPaymentPage<Ui::TBillPage>;
-template class TPaymentPage<Ui::TBatchPage>;
 
 TNumberPage::TNumberPage(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TNumberPage>()) {
   ui_->setupUi(this);

@@ -14,7 +14,6 @@ class TNumberPage;
 class TCardPage;
 class TGameCardPage;
 class TBillPage;
-class TBatchPage;
 }  // namespace Ui
 
 namespace marlo {
@@ -39,7 +38,6 @@ using TQQPage = TPaymentPage<Ui::TQQPage>;
 using TCardPage = TPaymentPage<Ui::TCardPage>;
 using TGameCardPage = TPaymentPage<Ui::TGameCardPage>;
 using TBillPage = TPaymentPage<Ui::TBillPage>;
-using TBatchPage = TPaymentPage<Ui::TBatchPage>;
 
 // The number selection page: its number grid dbgKZXH keeps its layout in
 // "CLI_PHONENUM.ini".
