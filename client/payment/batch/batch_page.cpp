@@ -6,12 +6,12 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "client/core/state/program_dir.h"
 #include "client/payment/add_pay_form.h"
 #include "client/payment/batch/batch_workbook.h"
 #include "client/platform/grid/data_grid.h"
 #include "client/platform/message_boxes.h"
 #include "client/platform/shell_open.h"
+#include "client/shell/main/main_form.h"
 #include "ui_TBatchPage.h"
 
 namespace marlo {
@@ -57,7 +57,8 @@ void TBatchPage::btnExcelClick() {
 }
 
 void TBatchPage::Label29Click() {
-  const QString file = QDir(QString::fromStdString(ProgramDirectory())).filePath(QString::fromUtf8(kBatchTemplateName));
+  const QString file =
+      QDir(QString::fromStdString(frame_.mainForm().programDir())).filePath(QString::fromUtf8(kBatchTemplateName));
   if (!QFileInfo(file).isFile()) {
     ui::InfoBox(QStringLiteral("模板不存在"), QString(), &frame_);
     return;

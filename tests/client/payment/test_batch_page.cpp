@@ -121,6 +121,15 @@ TEST(BatchPage, ARefusedRowStaysWithItsRemarkAndTheOthersAreBooked) {
     EXPECT_TRUE(s.form->grab().save(folder + "/payment_batch.png"));
   }
 
+  // The rows left export as a workbook the page loads again, remarks and all.
+  const QString exported = QString::fromStdString(s.dir.file("left.xls"));
+  ExportGrid(*s.page->dbgPhone, [&](const QString& name) {
+    EXPECT_EQ(name, "批量上传缴费号码");
+    return std::optional<QString>(exported);
+  }, QStringLiteral("批量上传缴费号码"));
+  ASSERT_TRUE(s.page->LoadWorkbook(exported));
+  EXPECT_EQ(s.rows(), QStringList{"13912340002|50.50|缴费金额不符！"});
+
   // Another workbook replaces the rows; the remark of the run is gone.
   ASSERT_TRUE(s.load({{Text("13912340004"), 10}, {Text("13912340005"), 10}}, "next.xls"));
   EXPECT_EQ(s.rows(), (QStringList{"13912340004|10.00|", "13912340005|10.00|"}));
@@ -150,7 +159,7 @@ TEST(BatchPage, StopTakesEffectAfterTheRowInProgress) {
   s.expectControlsRestored();
 }
 
-TEST(BatchPage, NothingIsSentWithoutACityOrWithoutBothYeses) {
+TEST(BatchPage, NothingIsSentWithoutACityOrWithoutBothYesesOrWithoutRows) {
   PaymentSetup bare;
   ASSERT_TRUE(bare.loggedIn) << bare.server.log();
   bare.openPayment(false);  // no catalogs: no city to choose
@@ -180,6 +189,10 @@ TEST(BatchPage, NothingIsSentWithoutACityOrWithoutBothYeses) {
   EXPECT_EQ(db.integer("SELECT count(*) FROM tJFRecord"), records);
   EXPECT_EQ(State().SaleSeq, seq);
   EXPECT_EQ(page->adqExcel.recordCount(), 1);
+  // The template is looked for beside the program (none in this one).
+  bare.boxes->clear();
+  page->Label29Click();
+  EXPECT_EQ(bare.boxes->texts(), QStringList{"模板不存在"});
   // Without a workbook the button does nothing.
   page->adqExcel.clear();
   bare.boxes->clear();
