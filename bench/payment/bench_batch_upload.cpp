@@ -1,30 +1,26 @@
 // What the batch page adds to its top-ups: 1,000 rows of a workbook uploaded
 // through the page (rest between rows set to 0) beside 1,000 bare AddMoney
-// calls, against the same in-process topupd on loopback in one run. Prints
-// rows per second of both and the page's share beyond the calls.
+// calls, against the same in-process topupd on loopback in one run, in
+// alternating rounds. Prints rows per second of both and the page's share
+// beyond the calls.
 //
 // bench_batch_upload [rows]
 #include <QApplication>
 #include <QLineEdit>
-#include <QPushButton>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
-#include "client/core/data/pub_data.h"
 #include "client/core/state/client_state.h"
 #include "client/payment/add_pay_form.h"
 #include "client/payment/batch/batch_page.h"
-#include "client/platform/message_boxes.h"
 #include "client/platform/xls/xls_writer.h"
-#include "client/shell/app/application_setup.h"
-#include "client/shell/login/login_logic.h"
-#include "client/shell/main/main_form.h"
 #include "common/password_digest.h"
+#include "payment_bench_window.h"
 #include "tessin/tessin.h"
-#include "topupd_bench.h"
 
 namespace {
 
@@ -84,51 +80,31 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   SetUpApplication(app);
 
-  marlo::bench::RunFolder folder("bench_batch_upload");
-  if (!folder.ok()) return 1;
-  topupd::Options serverOptions = marlo::bench::DemoServerOptions(folder.file("topupd.db"));
-  const std::unique_ptr<topupd::Server> server = marlo::bench::StartServer(serverOptions);
-  if (!server) return 1;
-  TdmPubData data;
-  data.create({std::string(MARLO_SOURCE_DIR) + "/common/DRJF.xml", folder.file("clidata.db")}, {});
-  if (!InitAPI("127.0.0.1", server->MainPort(), 3, server->MessagePort())) return 1;
-  LoginReply reply{};
-  if (Login(marlo::bench::DemoLogin(), &reply) != 0 || reply.result != 0) {
-    std::fprintf(stderr, "login failed\n");
-    return 1;
-  }
-  ApplyLoginReply(reply, State());
-  State().UserNo = "8001";
-  State().UserType = 1;
   auto boxes = std::make_unique<ui::ScriptedBoxes>();
-  boxes->yesAnswers.assign(2, true);  // the two questions before the upload
-  ui::SetBoxResponder(std::move(boxes));
+  boxes->yesAnswers.assign(2 * 5, true);  // the two questions before each of the five uploads
+  marlo::bench::PaymentBenchWindow bench("bench_batch_upload", std::move(boxes));
+  TAddPayForm* window = bench.window();
+  if (window == nullptr) return 1;
 
-  MainFormOptions options;
-  options.programDir = folder.file("");
-  options.startWorkers = false;
-  TMainForm main(options);
-  main.show();
-  auto window = std::make_unique<TAddPayForm>(main);
-  window->show();
-  GetCity(&data.adqCity);
-  window->LoadCatalogs();
-
-  // Bare calls before and after the page, so that neither side has the
-  // server's warm-up or a fuller database to itself.
-  const double bareBefore = BareCalls(rows / 2, 1);
-  const double page = PageUpload(*window->batchPage(), folder.file("batch.xls"), rows, 1'000'000);
-  const double bareAfter = BareCalls(rows - rows / 2, 2'000'000);
-  window.reset();
-  CloseAPI(true);
-  if (bareBefore < 0 || bareAfter < 0 || page < 0) {
-    std::fprintf(stderr, "a sale was refused; see %s\n", folder.file("topupd.log").c_str());
-    return 1;
+  // Five rounds, each of bare calls then the page, a fifth of the rows each;
+  // the fastest round of each side counts, since other work on the machine
+  // only ever makes a round slower.
+  constexpr int kRounds = 5;
+  const int perRound = rows / kRounds;
+  double bare = 1e9, page = 1e9;
+  for (int round = 0; round < kRounds; ++round) {
+    const double b = BareCalls(perRound, 1 + round * perRound);
+    const double p = PageUpload(*window->batchPage(), bench.file("batch.xls"), perRound, 1'000'000 + round * perRound);
+    if (b < 0 || p < 0) {
+      std::fprintf(stderr, "a sale was refused; see %s\n", bench.file("topupd.log").c_str());
+      return 1;
+    }
+    bare = std::min(bare, b);
+    page = std::min(page, p);
   }
-  const double bare = bareBefore + bareAfter;
-  std::printf("rows                  %d\n", rows);
-  std::printf("bare AddMoney          %8.1f rows/s  (%.3f s)\n", rows / bare, bare);
-  std::printf("batch page upload      %8.1f rows/s  (%.3f s)\n", rows / page, page);
+  std::printf("rows                  %d (%d rounds of %d, fastest round)\n", perRound * kRounds, kRounds, perRound);
+  std::printf("bare AddMoney          %8.1f rows/s\n", perRound / bare);
+  std::printf("batch page upload      %8.1f rows/s\n", perRound / page);
   std::printf("page beyond the calls  %+7.1f %%\n", (page / bare - 1) * 100);
   return 0;
 }

@@ -118,7 +118,9 @@ void TAddPayForm::hideBusy() { Panel1->hide(); }
 void TAddPayForm::showBalance(int32_t balanceFen) {
   const BalancePane pane = BalancePaneText(balanceFen);
   ui->stpRestmoney->setText(pane.text);
-  ui->stpRestmoney->setStyleSheet(pane.low ? QStringLiteral("color: blue;") : QStringLiteral("color: black;"));
+  // A style sheet set again restyles the label even when it is the same.
+  const QString style = pane.low ? QStringLiteral("color: blue;") : QStringLiteral("color: black;");
+  if (ui->stpRestmoney->styleSheet() != style) ui->stpRestmoney->setStyleSheet(style);
 }
 
 void TAddPayForm::saleDone(const SaleSummary& summary) {

@@ -3,6 +3,7 @@
 // the window keeps painting and takes the press of btnStop.
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
 #include <QProgressBar>
@@ -30,6 +31,7 @@ namespace {
 const char kNumber[] = "手机号码";
 const char kAmount[] = "缴费金额";
 const char kRemark[] = "备注";
+constexpr qint64 kPumpMs = 20;
 
 // Lets the window paint and take clicks for `ms` without busy waiting.
 void Rest(int ms) {
@@ -46,7 +48,10 @@ void TBatchPage::setUploading(bool on) {
   ui->btnExcel->setEnabled(!on);
   ui->btnUP->setEnabled(!on);
   ui->btnStop->setEnabled(on);
+  // The grid does not follow the rows while they go (the gauge does): it
+  // paints once the run is over.
   dbgPhone->setEnabled(!on);
+  dbgPhone->setUpdatesEnabled(!on);
 }
 
 std::optional<QString> TBatchPage::topUpRow(int row, const std::string& digest, int32_t cityId) {
@@ -94,10 +99,20 @@ void TBatchPage::btnUPClick() {
   ui->Gauge1->setMaximum(adqExcel.recordCount());
   ui->Gauge1->setValue(0);
 
+  // Pending window messages run before each call and after each row; without
+  // a rest between rows (tests, benchmarks) at most every kPumpMs, so that
+  // painting does not cost more than the calls.
+  QElapsedTimer sincePump;
+  sincePump.start();
+  const auto pump = [&] {
+    if (pauseMs_ <= 0 && sincePump.elapsed() < kPumpMs) return;
+    QCoreApplication::processEvents();
+    sincePump.restart();
+  };
   int row = 0;
   while (row < adqExcel.recordCount() && !stop_) {
     emit rowStarting(ui->Gauge1->value());
-    QCoreApplication::processEvents();
+    pump();
     if (!self) return;
     std::optional<QString> remark;
     bool interrupted = false;
@@ -117,7 +132,7 @@ void TBatchPage::btnUPClick() {
     }
     ui->Gauge1->setValue(ui->Gauge1->value() + 1);
     if (interrupted) return;
-    QCoreApplication::processEvents();
+    pump();
     if (!self) return;
     Rest(pauseMs_);
     if (!self) return;

@@ -9,6 +9,7 @@
 #include "client/payment/batch/batch_workbook.h"
 #include "client/payment/sale/phone_top_up.h"
 #include "common/dataset.h"
+#include "record_bytes.h"
 #include "temp_dir.h"
 
 namespace marlo {
@@ -109,23 +110,18 @@ TEST(BatchWorkbook, TheTemplateLoadsAsItsTwoExampleRows) {
 TEST(BatchWorkbook, ARowBecomesAPhoneTopUpWithoutCustomerDetails) {
   const AddMoneyRequest r = BatchRowRequest(17, QStringLiteral(" 13800138000 "), 50.5, 3, {"0123456789ABCDEF", 42});
   const auto* bytes = reinterpret_cast<const char*>(&r);
-  auto int32At = [bytes](size_t offset) {
-    int32_t v = 0;
-    std::memcpy(&v, bytes + offset, 4);
-    return v;
-  };
-  EXPECT_EQ(int32At(0), 0);
-  EXPECT_EQ(int32At(4), 17);
+  EXPECT_EQ(test::Int32At(r, 0), 0);
+  EXPECT_EQ(test::Int32At(r, 4), 17);
   EXPECT_STREQ(bytes + 8, "13800138000");
-  EXPECT_EQ(int32At(59), 5050);
+  EXPECT_EQ(test::Int32At(r, 59), 5050);
   EXPECT_EQ(static_cast<uint8_t>(bytes[63]), 0);
-  EXPECT_EQ(int32At(315), 1);
-  EXPECT_EQ(int32At(319), 3);
+  EXPECT_EQ(test::Int32At(r, 315), 1);
+  EXPECT_EQ(test::Int32At(r, 319), 3);
   EXPECT_STREQ(bytes + 359, "0123456789ABCDEF");
-  EXPECT_EQ(int32At(420), 42);
+  EXPECT_EQ(test::Int32At(r, 420), 42);
   // Nothing else: the customer fields stay zero.
   EXPECT_EQ(GetText(r.detail1), "");
-  EXPECT_EQ(int32At(311), 0);
+  EXPECT_EQ(test::Int32At(r, 311), 0);
   // Amounts are rounded to the fen.
   EXPECT_EQ(BatchRowRequest(17, QStringLiteral("1"), 10.006, 3, {}).amount, 1001);
   EXPECT_EQ(BatchRowRequest(17, QStringLiteral("1"), 19.999, 3, {}).amount, 2000);
