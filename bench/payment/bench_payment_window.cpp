@@ -16,17 +16,13 @@
 #include <cstdio>
 #include <memory>
 
-#include "client/core/data/pub_data.h"
 #include "client/core/state/client_state.h"
 #include "client/payment/add_pay_form.h"
 #include "client/payment/pages/top_up_page.h"
 #include "client/platform/message_boxes.h"
-#include "client/shell/app/application_setup.h"
-#include "client/shell/login/login_logic.h"
-#include "client/shell/main/main_form.h"
 #include "common/password_digest.h"
+#include "payment_bench_window.h"
 #include "tessin/tessin.h"
-#include "topupd_bench.h"
 
 namespace {
 
@@ -124,41 +120,11 @@ int main(int argc, char** argv) {
   SetUpApplication(app);
   benchmark::Initialize(&argc, argv);
 
-  marlo::bench::RunFolder folder("bench_payment_window");
-  if (!folder.ok()) return 1;
-  const std::unique_ptr<topupd::Server> server = marlo::bench::StartServer(
-      marlo::bench::DemoServerOptions(folder.file("topupd.db")));
-  if (!server) return 1;
-  TdmPubData data;
-  data.create({std::string(MARLO_SOURCE_DIR) + "/common/DRJF.xml", folder.file("clidata.db")}, {});
-  if (!InitAPI("127.0.0.1", server->MainPort(), 3, server->MessagePort())) return 1;
-  LoginReply reply{};
-  const uint8_t rc = Login(marlo::bench::DemoLogin(), &reply);
-  if (rc != 0 || reply.result != 0) {
-    std::fprintf(stderr, "login failed (%d)\n", rc);
-    return 1;
-  }
-  ApplyLoginReply(reply, State());
-  State().UserNo = "8001";
-  State().UserType = 1;
-  State().IsNeedPrint = false;
-  ui::SetBoxResponder(std::make_unique<ui::ScriptedBoxes>());
-
-  MainFormOptions options;
-  options.programDir = folder.file("");
-  options.startWorkers = false;
-  TMainForm main(options);
-  main.show();
-  auto window = std::make_unique<TAddPayForm>(main);
-  window->show();
-  GetCity(&data.adqCity);
-  window->LoadCatalogs();
-  g_window = window.get();
-
+  marlo::bench::PaymentBenchWindow bench("bench_payment_window", std::make_unique<ui::ScriptedBoxes>());
+  g_window = bench.window();
+  if (g_window == nullptr) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   g_window = nullptr;
-  window.reset();
-  CloseAPI(true);
   return 0;
 }

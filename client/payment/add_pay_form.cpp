@@ -14,6 +14,7 @@
 #include "client/payment/pages/bill_page.h"
 #include "client/payment/pages/business_page.h"
 #include "client/payment/pages/card_sale.h"
+#include "client/payment/batch/batch_page.h"
 #include "client/payment/pages/payment_pages.h"
 #include "client/payment/pages/qq_page.h"
 #include "client/payment/pages/top_up_page.h"
@@ -69,7 +70,7 @@ TAddPayForm::TAddPayForm(TMainForm& main, QWidget* parent)
   TabSheet5 = new TCardPage;
   TabSheet2 = new TGameCardPage;
   TabSheet4 = new TBillPage(*this);
-  TabSheet7 = new TBatchPage;
+  TabSheet7 = new TBatchPage(*this);
   const std::pair<QWidget*, const char*> pages[] = {
       {TabSheet1, "话费代缴业务"}, {TabSheet8, "数据业务办理"}, {TabSheet6, "QQ专区"},       {TabSheet3, "选号入网"},
       {TabSheet5, "充值卡业务"},   {TabSheet2, "游戏点卡业务"}, {TabSheet4, "其他缴费业务"}, {TabSheet7, "批量缴费"},
@@ -135,7 +136,9 @@ void TAddPayForm::hideBusy() { Panel1->hide(); }
 void TAddPayForm::showBalance(int32_t balanceFen) {
   const BalancePane pane = BalancePaneText(balanceFen);
   ui->stpRestmoney->setText(pane.text);
-  ui->stpRestmoney->setStyleSheet(pane.low ? QStringLiteral("color: blue;") : QStringLiteral("color: black;"));
+  // A style sheet set again restyles the label even when it is the same.
+  const QString style = pane.low ? QStringLiteral("color: blue;") : QStringLiteral("color: black;");
+  if (ui->stpRestmoney->styleSheet() != style) ui->stpRestmoney->setStyleSheet(style);
 }
 
 void TAddPayForm::saleDone(const SaleSummary& summary) {

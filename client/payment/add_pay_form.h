@@ -23,6 +23,7 @@ class TAddPayForm;
 
 namespace marlo {
 
+class TBatchPage;
 class TMainForm;
 class TTopUpPage;
 class TBillPage;
@@ -57,6 +58,7 @@ class TAddPayForm final : public QWidget, public SaleHost {
 
   TMainForm& mainForm() const { return main_; }
   TTopUpPage* topUpPage() const { return TabSheet1; }
+  TBatchPage* batchPage() const { return TabSheet7; }
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -3,7 +3,6 @@
 #include <QGridLayout>
 
 #include "client/platform/grid/data_grid.h"
-#include "ui_TBatchPage.h"
 #include "ui_TCardPage.h"
 #include "ui_TGameCardPage.h"
 #include "ui_TNumberPage.h"
@@ -20,7 +19,6 @@ TPaymentPage<Form>::~TPaymentPage() = default;
 
 template class TPaymentPage<Ui::TCardPage>;
 template class TPaymentPage<Ui::TGameCardPage>;
-template class TPaymentPage<Ui::TBatchPage>;
 
 TNumberPage::TNumberPage(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TNumberPage>()) {
   ui_->setupUi(this);

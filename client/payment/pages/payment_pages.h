@@ -11,7 +11,6 @@ namespace Ui {
 class TNumberPage;
 class TCardPage;
 class TGameCardPage;
-class TBatchPage;
 }  // namespace Ui
 
 namespace marlo {
@@ -33,7 +32,6 @@ class TPaymentPage final : public QWidget {
 
 using TCardPage = TPaymentPage<Ui::TCardPage>;
 using TGameCardPage = TPaymentPage<Ui::TGameCardPage>;
-using TBatchPage = TPaymentPage<Ui::TBatchPage>;
 
 // The number selection page: its number grid dbgKZXH keeps its layout in
 // "CLI_PHONENUM.ini".

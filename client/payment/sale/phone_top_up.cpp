@@ -40,6 +40,18 @@ AddMoneyRequest BuildPhoneTopUpRequest(const PhoneTopUpFields& f, const SaleCred
   return r;
 }
 
+AddMoneyRequest BatchRowRequest(int32_t accountId, const QString& number, double yuan, int32_t cityId,
+                                const SaleCredentials& credentials) {
+  PhoneTopUpFields fields;
+  fields.accountId = accountId;
+  fields.number = number.trimmed();
+  fields.fen = YuanToFen(yuan);
+  fields.cityId = cityId;
+  AddMoneyRequest request = BuildPhoneTopUpRequest(fields, credentials);
+  request.attempt = 0;
+  return request;
+}
+
 AddMoneyRequest RepeatedRequest(AddMoneyRequest request, int32_t count) {
   request.attempt = static_cast<uint8_t>(count + 1);
   return request;

@@ -34,6 +34,11 @@ struct PhoneTopUpFields {
 };
 AddMoneyRequest BuildPhoneTopUpRequest(const PhoneTopUpFields& fields, const SaleCredentials& credentials);
 
+// One row of a batch top-up: number (trimmed), yuan rounded to fen, the
+// city of the top-up page, no customer details, never a confirmed repeat.
+AddMoneyRequest BatchRowRequest(int32_t accountId, const QString& number, double yuan, int32_t cityId,
+                                const SaleCredentials& credentials);
+
 // The request sent once more after the operator confirmed a suspected
 // duplicate: attempt number count + 1, everything else unchanged.
 AddMoneyRequest RepeatedRequest(AddMoneyRequest request, int32_t count);

@@ -22,15 +22,22 @@ void Refuse(const SaleRefusal& refusal, QWidget* parent) {
   refusal.focus->setFocus();
 }
 
-// The digest of the operator number and the password typed, and the next
-// sale sequence number. Nothing when the password has no GBK form.
+// The digest of the password typed and the next sale sequence number.
 std::optional<SaleCredentials> Credentials(const QString& password) {
-  ClientState& state = State();
-  const std::optional<std::string> user = ToGbk(state.UserNo);
-  const std::optional<std::string> typed = ToGbk(password.toStdString());
-  if (!user || !typed) return std::nullopt;
-  state.SaleSeq += 1;
-  return SaleCredentials{PasswordDigest(*user, *typed, DigestKey::Pay), state.SaleSeq};
+  std::optional<std::string> digest = PayPasswordDigest(password);
+  if (!digest) return std::nullopt;
+  return SaleCredentials{std::move(*digest), RaiseSaleSeq()};
+}
+
+// A sale that went through: the balance pane and the main window's totals.
+void ShowSaleDone(SaleHost& host, const SaleReportRow& report, const SaleReply& reply) {
+  if (!report.updatesPane) return;
+  host.showBalance(reply.balance);
+  SaleSummary summary{};
+  summary.count = 1;
+  summary.amount = reply.result.value;
+  summary.balance = reply.balance;
+  host.saleDone(summary);
 }
 
 // The lock is released and the focus returned however the sale ends.
@@ -43,6 +50,28 @@ struct Finish {
 };
 
 }  // namespace
+
+std::optional<std::string> PayPasswordDigest(const QString& password) {
+  const std::optional<std::string> user = ToGbk(State().UserNo);
+  const std::optional<std::string> typed = ToGbk(password.toStdString());
+  if (!user || !typed) return std::nullopt;
+  return PasswordDigest(*user, *typed, DigestKey::Pay);
+}
+
+int32_t RaiseSaleSeq() {
+  ClientState& state = State();
+  state.SaleSeq += 1;
+  return state.SaleSeq;
+}
+
+std::optional<QString> SubmitWithoutDialogs(SaleHost& host, SaleMember member,
+                                            const std::function<SaleReply()>& submit) {
+  const SaleReportRow& report = ReportRowOf(member);
+  const SaleReply reply = submit();
+  if (const std::optional<SaleMessage> message = SaleReportMessage(report, reply.result)) return message->text;
+  ShowSaleDone(host, report, reply);
+  return std::nullopt;
+}
 
 BalancePane BalancePaneText(int32_t balanceFen) {
   BalancePane pane;
@@ -94,14 +123,7 @@ bool RunSale(SaleHost& host, const SaleSteps& steps) {
     ui::InfoBox(message->text, message->caption, window);
     return false;
   }
-  if (report.updatesPane) {
-    host.showBalance(reply.balance);
-    SaleSummary summary{};
-    summary.count = 1;
-    summary.amount = reply.result.value;
-    summary.balance = reply.balance;
-    host.saleDone(summary);
-  }
+  ShowSaleDone(host, report, reply);
   if (steps.succeeded) steps.succeeded(reply);
   if (!report.doneText.isEmpty()) ui::InfoBox(report.doneText, QString(), window);
   return true;

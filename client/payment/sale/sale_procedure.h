@@ -106,6 +106,21 @@ struct SaleSteps {
 // Runs one sale. True when it went through.
 bool RunSale(SaleHost& host, const SaleSteps& steps);
 
+// ---- sales made in a run of many (a batch): no checks, no confirmation and
+// no box per sale. The caller computes the digest once and raises the
+// sequence number for every sale.
+
+// The pay-password digest of the operator number and the password typed;
+// nothing when the password has no GBK form.
+std::optional<std::string> PayPasswordDigest(const QString& password);
+// The next sale sequence number (the client state's, raised by one).
+int32_t RaiseSaleSeq();
+// Calls submit and tells its result as RunSale would, without a box: a sale
+// that went through updates the balance pane and the day's totals and gives
+// nothing; any other result gives the text the box would have shown.
+std::optional<QString> SubmitWithoutDialogs(SaleHost& host, SaleMember member,
+                                            const std::function<SaleReply()>& submit);
+
 // The status pane after a sale: "账户余额：￥0.00", in blue with a warning
 // when the balance is 30000 fen or less.
 struct BalancePane {

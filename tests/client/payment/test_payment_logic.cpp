@@ -10,6 +10,7 @@
 #include "client/payment/list/payment_list.h"
 #include "client/payment/sale/phone_top_up.h"
 #include "common/dataset.h"
+#include "record_bytes.h"
 #include "common/recordset_xml.h"
 
 namespace marlo {
@@ -65,24 +66,19 @@ TEST(PhoneTopUp, RequestCarriesEveryFieldAtItsOffset) {
   f.cityId = 3;
   const AddMoneyRequest r = BuildPhoneTopUpRequest(f, {"0123456789ABCDEF", 42});
   const auto* bytes = reinterpret_cast<const char*>(&r);
-  auto int32At = [bytes](size_t offset) {
-    int32_t v = 0;
-    std::memcpy(&v, bytes + offset, 4);
-    return v;
-  };
-  EXPECT_EQ(int32At(0), 0);
-  EXPECT_EQ(int32At(4), 17);
+  EXPECT_EQ(test::Int32At(r, 0), 0);
+  EXPECT_EQ(test::Int32At(r, 4), 17);
   EXPECT_STREQ(bytes + 8, "138-0000-0000");
-  EXPECT_EQ(int32At(59), 5000);
+  EXPECT_EQ(test::Int32At(r, 59), 5000);
   EXPECT_EQ(static_cast<uint8_t>(bytes[63]), 1);
   EXPECT_EQ(GetText(r.detail1), "张三");
   EXPECT_EQ(GetText(r.detail2), "江苏常州");
   EXPECT_EQ(GetText(r.detail3), "中国移动");
-  EXPECT_EQ(int32At(311), 1234);
-  EXPECT_EQ(int32At(315), 1);
-  EXPECT_EQ(int32At(319), 3);
+  EXPECT_EQ(test::Int32At(r, 311), 1234);
+  EXPECT_EQ(test::Int32At(r, 315), 1);
+  EXPECT_EQ(test::Int32At(r, 319), 3);
   EXPECT_STREQ(bytes + 359, "0123456789ABCDEF");
-  EXPECT_EQ(int32At(420), 42);
+  EXPECT_EQ(test::Int32At(r, 420), 42);
   // The repeat after a suspected duplicate changes the attempt number only.
   const AddMoneyRequest again = RepeatedRequest(r, 2);
   EXPECT_EQ(again.attempt, 3);
