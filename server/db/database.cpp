@@ -134,19 +134,90 @@ constexpr bool kTransactions = false;
 constexpr bool kTransactions = true;
 #endif
 
-Database::Transaction::Transaction(Connection& c) : c_(c) {
-  if (kTransactions) c_.ExecScript("BEGIN IMMEDIATE");
+Database::WriterTurn::WriterTurn(Database& db) : db_(db) {
+  ++db_.writersWaiting_;
+  lock_ = std::unique_lock(db_.writeMutex_);
+  --db_.writersWaiting_;
+  if (!db_.writer_) {
+    std::string error;
+    db_.writer_ = db_.OpenConnection(&error);
+    if (!db_.writer_) throw DbError("open connection: " + error);
+  }
+  connection = db_.writer_.get();
+  if (!kTransactions) return;
+  if (!db_.groupOpen_) {
+    connection->ExecScript("BEGIN IMMEDIATE");
+    db_.groupOpen_ = true;
+    ++db_.group_;
+  }
+  group_ = db_.group_;
+  try {
+    connection->ExecScript("SAVEPOINT sale");
+  } catch (const DbError& e) {
+    db_.EndGroup(e.what());
+    throw;
+  }
 }
 
-Database::Transaction::~Transaction() {
-  c_.ResetStatements();
-  if (!done_ && kTransactions) sqlite3_exec(c_.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+Database::WriterTurn::~WriterTurn() = default;
+
+void Database::WriterTurn::Finish(std::exception_ptr failure) {
+  finished_ = true;
+  connection->ResetStatements();
+  if (!kTransactions) {
+    if (failure) std::rethrow_exception(failure);
+    return;
+  }
+  std::string groupError;
+  auto endGroup = [&](const std::string& why) {
+    groupError = why;
+    db_.EndGroup(why);
+  };
+  try {
+    if (!failure) {
+      connection->ExecScript("RELEASE sale");
+    } else if (!sqlite3_get_autocommit(connection->Handle())) {
+      connection->ExecScript("ROLLBACK TO sale; RELEASE sale");
+    } else {
+      // SQLite itself rolled the whole transaction back.
+      endGroup("the transaction was rolled back");
+    }
+  } catch (const DbError& e) {
+    if (!failure) failure = std::current_exception();
+    endGroup(e.what());
+  }
+  if (db_.groupOpen_ && db_.group_ == group_) {
+    if (db_.writersWaiting_.load() == 0) {
+      try {
+        connection->ExecScript("COMMIT");
+        db_.groupOpen_ = false;
+        db_.groupsEnded_ = group_;
+        db_.groupDone_.notify_all();
+      } catch (const DbError& e) {
+        endGroup(std::string("commit: ") + e.what());
+      }
+    } else {
+      // The writers already queued join this group; the last of them commits.
+      ++db_.groupWaiters_[group_];
+      db_.groupDone_.wait(lock_, [&] { return db_.groupsEnded_ >= group_; });
+      if (auto it = db_.groupErrors_.find(group_); it != db_.groupErrors_.end()) groupError = it->second;
+      if (--db_.groupWaiters_[group_] == 0) {
+        db_.groupWaiters_.erase(group_);
+        db_.groupErrors_.erase(group_);
+      }
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
+  if (!groupError.empty()) throw DbError(groupError);
 }
 
-void Database::Transaction::Commit() {
-  c_.ResetStatements();
-  if (kTransactions) c_.ExecScript("COMMIT");
-  done_ = true;
+void Database::EndGroup(const std::string& error) {
+  writer_->ResetStatements();
+  if (!sqlite3_get_autocommit(writer_->Handle())) sqlite3_exec(writer_->Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+  groupOpen_ = false;
+  groupsEnded_ = group_;
+  if (groupWaiters_.count(group_) != 0) groupErrors_[group_] = error;
+  groupDone_.notify_all();
 }
 
 std::unique_ptr<Connection> Database::OpenConnection(std::string* error) const {
@@ -213,6 +284,7 @@ std::unique_ptr<Database> Database::Open(const Settings& settings, std::string* 
 }
 
 Database::~Database() {
+  writer_.reset();
   idle_.clear();
   all_.clear();
 }

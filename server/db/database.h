@@ -6,7 +6,9 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -15,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace marlo::topupd {
@@ -124,20 +127,33 @@ class Database {
   static std::unique_ptr<Database> Open(const Settings& settings, std::string* error);
   ~Database();
 
-  // Runs f(Connection&) inside BEGIN IMMEDIATE ... COMMIT; anything f throws
-  // rolls the transaction back and is thrown on.
+  // Runs f(Connection&) as one all-or-nothing unit and returns once it is on
+  // disk; anything f throws undoes f's changes and is thrown on, and so is a
+  // failed commit. Writers that arrive while another commits share the next
+  // commit (each in its own savepoint of one transaction on the writer
+  // connection), so that many sales cost one sync of the log; none returns
+  // before the commit that holds it has succeeded.
   template <typename F>
   auto Write(F&& f) {
-    Lease lease = Acquire();
-    std::lock_guard writer(writeMutex_);
-    Transaction tx(*lease.connection);
-    if constexpr (std::is_void_v<decltype(f(*lease.connection))>) {
-      f(*lease.connection);
-      tx.Commit();
+    using Result = decltype(f(std::declval<Connection&>()));
+    WriterTurn turn(*this);
+    std::exception_ptr failure;
+    if constexpr (std::is_void_v<Result>) {
+      try {
+        f(*turn.connection);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      turn.Finish(failure);
     } else {
-      auto result = f(*lease.connection);
-      tx.Commit();
-      return result;
+      std::optional<Result> result;
+      try {
+        result.emplace(f(*turn.connection));
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      turn.Finish(failure);
+      return std::move(*result);
     }
   }
 
@@ -160,15 +176,28 @@ class Database {
     Lease& operator=(const Lease&) = delete;
     ~Lease() { owner->Release(connection); }
   };
-  class Transaction {
+  // One writer's part of a group commit: waits for the writer connection,
+  // opens the group's transaction if none is open, and puts the writer in a
+  // savepoint of it. Finish() ends the savepoint, then commits the group or
+  // waits for the writer that does; it throws the writer's own failure or the
+  // group's.
+  class WriterTurn {
    public:
-    explicit Transaction(Connection& c);
-    ~Transaction();
-    void Commit();
+    explicit WriterTurn(Database& db);
+    ~WriterTurn();
+    WriterTurn(const WriterTurn&) = delete;
+    WriterTurn& operator=(const WriterTurn&) = delete;
+    void Finish(std::exception_ptr failure);
+    Connection* connection = nullptr;
+
    private:
-    Connection& c_;
-    bool done_ = false;
+    Database& db_;
+    std::unique_lock<std::mutex> lock_;
+    uint64_t group_ = 0;
+    bool finished_ = false;
   };
+
+  void EndGroup(const std::string& error);
 
   explicit Database(Settings settings) : settings_(std::move(settings)) {}
   std::unique_ptr<Connection> OpenConnection(std::string* error) const;
@@ -183,6 +212,14 @@ class Database {
   // Writers of this process queue here rather than spinning in SQLite's busy
   // handler; the busy time-out still covers writers from other processes.
   std::mutex writeMutex_;
+  std::condition_variable groupDone_;
+  std::atomic<int> writersWaiting_{0};
+  std::unique_ptr<Connection> writer_;  // under writeMutex_
+  bool groupOpen_ = false;
+  uint64_t group_ = 0;          // the open group, or the last one
+  uint64_t groupsEnded_ = 0;    // groups up to this one are committed or failed
+  std::unordered_map<uint64_t, std::string> groupErrors_;  // failed groups with waiters left
+  std::unordered_map<uint64_t, int> groupWaiters_;
 };
 
 }  // namespace marlo::topupd

@@ -6,6 +6,7 @@
 #include "brevik/tcp_client.h"
 #include "client/core/settings/ini_file.h"
 #include "client/core/state/program_dir.h"
+#include "client/core/update/update_reply.h"
 #include "common/gbk.h"
 #include "common/records.h"
 #include "common/text.h"
@@ -56,17 +57,13 @@ bool FetchUpdateFile(const UpdateFetch& f, const std::string& name, const std::s
         notify(0, shownName + "接收超时");
         continue;
       }
-      in.Seek(0);
-      int32_t status = -1;
-      if (!in.ReadValue(status)) throw std::runtime_error("回复不完整");
-      if (status != 0) {
-        const std::string text(reinterpret_cast<const char*>(in.data()) + in.Position(), in.Size() - in.Position());
-        notify(0, shownName + "-" + FromGbk(text));
+      const UpdateFileReply reply = ParseUpdateFileReply(in.data(), in.Size());
+      if (reply.kind == UpdateFileReply::Kind::Short) throw std::runtime_error("回复不完整");
+      if (reply.kind == UpdateFileReply::Kind::Refused) {
+        notify(0, shownName + "-" + FromGbk(reply.bytes));
         continue;
       }
-      double stamp = 0;
-      if (!in.ReadValue(stamp)) throw std::runtime_error("回复不完整");
-      sink(stamp, reinterpret_cast<const char*>(in.data()) + in.Position(), in.Size() - in.Position());
+      sink(reply.stamp, reply.bytes.data(), reply.bytes.size());
       return true;
     } catch (const std::exception& e) {
       notify(0, shownName + "更新失败：" + e.what());

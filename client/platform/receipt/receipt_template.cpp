@@ -1,10 +1,12 @@
 #include "client/platform/receipt/receipt_template.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <cmath>
 #include <set>
 
 namespace marlo::receipt {
@@ -38,6 +40,9 @@ std::optional<Qt::Alignment> FlagOf(const AlignNameRow (&rows)[N], QStringView n
 
 // Reads one element's attributes into an object; the message names what is
 // wrong for the operator.
+// The shortest text that reads back as the very same number.
+QString Number(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
+
 class ObjectReader {
  public:
   explicit ObjectReader(const QXmlStreamAttributes& attrs) : attrs_(attrs) {}
@@ -50,7 +55,7 @@ class ObjectReader {
     }
     bool ok = false;
     const double value = text.toDouble(&ok);
-    if (!ok || value < 0) {
+    if (!ok || !std::isfinite(value) || value < 0) {
       fail(QStringLiteral("属性 %1 的值“%2”无效").arg(QLatin1String(key), text.toString()));
       return fallback;
     }
@@ -169,20 +174,20 @@ QByteArray TemplateXml(const ReceiptTemplate& receipt) {
   xml.writeStartDocument();
   xml.writeStartElement(QStringLiteral("receipt"));
   xml.writeAttribute(QStringLiteral("version"), QString::number(kFormatVersion));
-  xml.writeAttribute(QStringLiteral("width"), QString::number(receipt.page.width()));
-  xml.writeAttribute(QStringLiteral("height"), QString::number(receipt.page.height()));
+  xml.writeAttribute(QStringLiteral("width"), Number(receipt.page.width()));
+  xml.writeAttribute(QStringLiteral("height"), Number(receipt.page.height()));
   for (const ReceiptObject& object : receipt.objects) {
     const bool text = object.kind == ObjectKind::Text;
     xml.writeStartElement(text ? QStringLiteral("text") : QStringLiteral("picture"));
     xml.writeAttribute(QStringLiteral("name"), object.name);
-    xml.writeAttribute(QStringLiteral("x"), QString::number(object.rect.x()));
-    xml.writeAttribute(QStringLiteral("y"), QString::number(object.rect.y()));
-    xml.writeAttribute(QStringLiteral("width"), QString::number(object.rect.width()));
-    xml.writeAttribute(QStringLiteral("height"), QString::number(object.rect.height()));
+    xml.writeAttribute(QStringLiteral("x"), Number(object.rect.x()));
+    xml.writeAttribute(QStringLiteral("y"), Number(object.rect.y()));
+    xml.writeAttribute(QStringLiteral("width"), Number(object.rect.width()));
+    xml.writeAttribute(QStringLiteral("height"), Number(object.rect.height()));
     if (!object.visible) xml.writeAttribute(QStringLiteral("visible"), QStringLiteral("0"));
     if (text) {
       if (!object.fontFamily.isEmpty()) xml.writeAttribute(QStringLiteral("font"), object.fontFamily);
-      xml.writeAttribute(QStringLiteral("size"), QString::number(object.fontSize));
+      xml.writeAttribute(QStringLiteral("size"), Number(object.fontSize));
       if (object.bold) xml.writeAttribute(QStringLiteral("bold"), QStringLiteral("1"));
       xml.writeAttribute(QStringLiteral("align"), NameOf(kHorizontal, object.align));
       xml.writeAttribute(QStringLiteral("valign"), NameOf(kVertical, object.align));
