@@ -123,8 +123,8 @@ TEST(BatchWorkbook, ARowBecomesAPhoneTopUpWithoutCustomerDetails) {
   EXPECT_EQ(GetText(r.detail1), "");
   EXPECT_EQ(test::Int32At(r, 311), 0);
   // Amounts are rounded to the fen.
-  EXPECT_EQ(BatchRowRequest(17, QStringLiteral("1"), 10.006, 3, {}).amount, 1001);
-  EXPECT_EQ(BatchRowRequest(17, QStringLiteral("1"), 19.999, 3, {}).amount, 2000);
+  EXPECT_EQ(+BatchRowRequest(17, QStringLiteral("1"), 10.006, 3, {}).amount, 1001);
+  EXPECT_EQ(+BatchRowRequest(17, QStringLiteral("1"), 19.999, 3, {}).amount, 2000);
 }
 
 TEST(BatchWorkbook, NumberCellsReadAsTheDigitsTyped) {
