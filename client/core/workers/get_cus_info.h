@@ -23,6 +23,9 @@ struct CusInfoOptions {
 };
 
 inline constexpr int kCusInfoQqNickname = 2;
+// The command code our server answers customer look-ups under; the library
+// passes the caller's code through.
+inline constexpr int32_t kCustomerLookupCode = 307;
 
 // The nickname in a personal-card page: the text after the first
 // "nickname":" up to the next quotation mark (or the end). Empty without one.

@@ -20,8 +20,6 @@ namespace {
 
 constexpr int kBillCode = 6;
 constexpr int kAccountLookup = 3;
-// The server's customer look-up command.
-constexpr int32_t kCustomerLookupCode = 307;
 
 }  // namespace
 

@@ -142,7 +142,7 @@ void TTopUpPage::edtTelChange() {
   } else {
     ui->btnFind->setEnabled(false);
     if (TGetCusInfo* lookup = state.workers.getCusInfo)
-      lookup->LookupCustomer(t.toStdString(), kBasicLookup, {}, 0,
+      lookup->LookupCustomer(t.toStdString(), kBasicLookup, {}, kCustomerLookupCode,
                              {this, [this](QString n, QString m, int k, int32_t b, QString c) { ShowCustomer(n, m, k, b, c); }});
   }
   ui->edtMoney->setFocus();
@@ -155,7 +155,7 @@ void TTopUpPage::btnFindClick() {
   ui->edtTelName->clear();
   ui->edtYE->clear();
   if (TGetCusInfo* lookup = State().workers.getCusInfo)
-    lookup->LookupCustomer(ui->edtTel->text().trimmed().toStdString(), kFullLookup, {}, 0,
+    lookup->LookupCustomer(ui->edtTel->text().trimmed().toStdString(), kFullLookup, {}, kCustomerLookupCode,
                            {this, [this](QString n, QString m, int k, int32_t b, QString c) { ShowCustomer(n, m, k, b, c); }});
 }
 

@@ -209,6 +209,21 @@ TEST(TopUpPage, TheReceiptComesFromThePagesOwnStateAndAReprintHasNoSale) {
   EXPECT_TRUE(printed["DXMoney"].isNull());
 }
 
+TEST(TopUpPage, ACompleteNumberFindsItsCustomerOnTheServer) {
+  for (const bool autoFind : {true, false}) {
+    SCOPED_TRACE(autoFind);
+    PaymentSetup s;
+    ASSERT_TRUE(s.loggedIn) << s.server.log();
+    State().CanQueryCustomer = true;
+    State().AutoFind = autoFind;
+    s.openPayment(true);
+    s.line("edtTel")->setText(QStringLiteral("13912345678"));
+    // A full look-up brings the name; the basic one only the number and card type.
+    EXPECT_TRUE(WaitUntil([&] { return s.line("edtCusTel")->text() == "13912345678"; }, 10000));
+    EXPECT_EQ(s.line("edtTelName")->text().isEmpty(), !autoFind) << s.line("edtTelName")->text().toStdString();
+  }
+}
+
 TEST(TopUpPage, WithoutTopUpsThePageHasNoTab) {
   for (const int userType : {0, 1}) {
     PaymentSetup s;
