@@ -15,10 +15,12 @@
 #include "client/payment/pages/bill_page.h"
 #include "client/payment/pages/business_page.h"
 #include "client/payment/pages/card_sale.h"
+#include "client/payment/numbers/number_page.h"
 #include "client/payment/pages/payment_pages.h"
 #include "client/payment/pages/qq_page.h"
 #include "client/payment/pages/top_up_page.h"
 #include "client/payment/sale/item_sales.h"
+#include "client/platform/busy_panel.h"
 #include "client/platform/grid/data_grid.h"
 #include "client/shell/main/main_form.h"
 #include "ui_TAddPayForm.h"
@@ -66,7 +68,7 @@ TAddPayForm::TAddPayForm(TMainForm& main, QWidget* parent)
   TabSheet1 = new TTopUpPage(*this);
   TabSheet8 = new TDataServicePage(*this);
   TabSheet6 = new TQQPage(*this);
-  TabSheet3 = new TNumberPage;
+  TabSheet3 = new TNumberPage(*this);
   TabSheet5 = new TCardPage;
   TabSheet2 = new TGameCardPage;
   TabSheet4 = new TBillPage(*this);
@@ -98,16 +100,7 @@ TAddPayForm::TAddPayForm(TMainForm& main, QWidget* parent)
                 SaleMember::GameCard, kGameCardKind},
                TabSheet2);
 
-  Panel1 = new QLabel(this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setAlignment(Qt::AlignCenter);
-  Panel1->setAutoFillBackground(true);
-  Panel1->setFrameShape(QFrame::Box);
-  QFont notice = Panel1->font();
-  notice.setPointSize(14);
-  notice.setBold(true);
-  Panel1->setFont(notice);
-  Panel1->hide();
+  Panel1 = new TBusyPanel(this);
 
   // The network worker loads the catalogs once at its start; a window that
   // exists then fills its lists right after.
@@ -122,14 +115,7 @@ void TAddPayForm::SetOnSaleDone(QObject* target, SaleDoneHandler handler) {
   onSaleDone_ = std::move(handler);
 }
 
-void TAddPayForm::showBusy(const QString& text) {
-  Panel1->setText(text);
-  const QSize size(qMin(width() - 40, 480), 80);
-  Panel1->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
-  Panel1->raise();
-  Panel1->show();
-  Panel1->repaint();
-}
+void TAddPayForm::showBusy(const QString& text) { Panel1->showText(text); }
 
 void TAddPayForm::hideBusy() { Panel1->hide(); }
 

@@ -12,10 +12,9 @@
 #include <functional>
 #include <memory>
 
+#include "client/payment/numbers/number_page.h"
 #include "client/payment/pages/payment_pages.h"
 #include "client/payment/sale/sale_procedure.h"
-
-class QLabel;
 
 namespace Ui {
 class TAddPayForm;
@@ -24,6 +23,7 @@ class TAddPayForm;
 namespace marlo {
 
 class TBatchPage;
+class TBusyPanel;
 class TMainForm;
 class TTopUpPage;
 class TBillPage;
@@ -59,6 +59,7 @@ class TAddPayForm final : public QWidget, public SaleHost {
   TMainForm& mainForm() const { return main_; }
   TTopUpPage* topUpPage() const { return TabSheet1; }
   TBatchPage* batchPage() const { return TabSheet7; }
+  TNumberPage* numberPage() const { return TabSheet3; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -72,7 +73,7 @@ class TAddPayForm final : public QWidget, public SaleHost {
 
   std::unique_ptr<Ui::TAddPayForm> ui;
   TMainForm& main_;
-  QLabel* Panel1 = nullptr;
+  TBusyPanel* Panel1 = nullptr;
   TTopUpPage* TabSheet1 = nullptr;
   TDataServicePage* TabSheet8 = nullptr;
   TQQPage* TabSheet6 = nullptr;

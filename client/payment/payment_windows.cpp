@@ -1,6 +1,7 @@
 #include "client/payment/payment_windows.h"
 
 #include "client/payment/add_pay_form.h"
+#include "client/payment/goods/phone_jmyh_good_form.h"
 #include "client/payment/viewers/business_types_form.h"
 #include "client/payment/viewers/plans_form.h"
 #include "client/shell/main/main_form.h"
@@ -24,6 +25,9 @@ void RegisterPaymentWindows(WindowRegistry& registry) {
   // The catalog viewers: a second command brings the open one to the front.
   registry.Register(QStringLiteral("acYWLC"), {WindowKind::Single, QStringLiteral("TYWLXForm"),
                                                [](TMainForm&) -> QWidget* { return new TYWLXForm; }, {}, false});
+  registry.Register(QStringLiteral("acGood"),
+                    {WindowKind::Single, QStringLiteral("TPhoneJMYH_GoodForm"),
+                     [](TMainForm&) -> QWidget* { return new TPhoneJMYH_GoodForm; }, {}, false});
   registry.Register(QStringLiteral("acYYSTC"), {WindowKind::Single, QStringLiteral("TYYSTCForm"),
                                                 [](TMainForm&) -> QWidget* { return new TYYSTCForm; }, {}, false});
 }

@@ -1,5 +1,6 @@
-// The payment window (action acAddPay) and the catalog viewers of its
-// business sales (acYWLC, acYYSTC) as the main window opens them.
+// The payment window (action acAddPay), the goods stock window (acGood) and
+// the catalog viewers of its business sales (acYWLC, acYYSTC) as the main
+// window opens them.
 #pragma once
 
 namespace marlo {

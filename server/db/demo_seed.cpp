@@ -6,6 +6,7 @@
 #include "common/password_digest.h"
 #include "server/clock.h"
 #include "server/db/config.h"
+#include "server/db/demo_seed_stock.h"
 #include "server/db/demo_seed_windows.h"
 #include "server/sale/accounts.h"
 #include "server/sale/carriers.h"
@@ -192,6 +193,7 @@ void SeedNumbersAndGoods(Connection& c) {
          "(?2, 0, 'SJ101', '三星I9000', '三星', 'I9000', '安卓 WIFI', '黑色', '台', 200, '1年', '', "
          "320000, 359900, 300000, 310000, '公共商品', 1)",
          a, b);
+  SeedStock(c, a, b);
 }
 
 // Books a sale as if made secondsAgo, done or failed by the carrier.

@@ -86,6 +86,12 @@ std::vector<CatalogItem> BusinessTypes(const DataSet& types) {
   });
 }
 
+std::vector<CatalogItem> Plans(const DataSet& plans, int operatorId) {
+  return Collect<CatalogItem>(
+      plans, [operatorId](const Row& r) { return r.integer("tYYS_MainID") == operatorId; },
+      [](const Row& r) { return CatalogItem{r.text("TCName"), {Id(r), 0, r.text("TCName"), {}, {}}}; });
+}
+
 std::vector<CatalogItem> Cities(const DataSet& cities) {
   return Collect<CatalogItem>(
       cities, [](const Row&) { return true; },

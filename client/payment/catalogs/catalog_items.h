@@ -37,6 +37,8 @@ std::vector<CatalogItem> CardTypes(const DataSet& types, int kind);
 // Business types of an operator (tSJYELX rows): the memo holds the
 // description, the unit slot the price as text.
 std::vector<CatalogItem> BusinessTypes(const DataSet& types);
+// The plans (tYYSTC rows) of an operator: MainID and name.
+std::vector<CatalogItem> Plans(const DataSet& plans, int operatorId);
 std::vector<CatalogItem> Cities(const DataSet& cities);
 // "-" with the value "0", then each operator with its MainID as the value.
 struct OperatorItem {

@@ -8,6 +8,7 @@
 #include "client/payment/add_pay_form.h"
 #include "client/payment/catalogs/catalog_items.h"
 #include "client/payment/pages/bill_page.h"
+#include "client/payment/numbers/number_page.h"
 #include "client/payment/pages/payment_pages.h"
 #include "client/payment/pages/qq_page.h"
 #include "client/payment/pages/top_up_page.h"

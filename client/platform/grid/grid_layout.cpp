@@ -20,8 +20,16 @@ constexpr int kMaxWidth = 10'000;
 
 std::string pathOf(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-std::string keyOf(const TDataGrid& grid, const GridColumn& column) {
-  return (grid.objectName() + u'.' + column.field).toStdString();
+// A field shown in a second column (a value and its pick list) keys that
+// column "<grid name>.<field>.2", so each column keeps its own place.
+std::string keyOf(const TDataGrid& grid, std::size_t at) {
+  const std::vector<GridColumn>& columns = grid.columns();
+  int repeat = 1;
+  for (std::size_t i = 0; i < at; ++i)
+    if (columns[i].field == columns[at].field) ++repeat;
+  QString key = grid.objectName() + u'.' + columns[at].field;
+  if (repeat > 1) key += u'.' + QString::number(repeat);
+  return key.toStdString();
 }
 
 // One column's saved values; a part that is missing or unreadable is empty.
@@ -56,7 +64,7 @@ bool TDataGrid::saveLayout(const QString& iniPath, const QString& section) const
     const int width = shown ? titles->sectionSize(i) : d->widths[at];
     const QString value = QString::asprintf("%d,%d,%d,%d,%d,%d,%d,%d,%d", titles->visualIndex(i), width,
                                             d->markers[at], shown ? 1 : 0, 0, kDropDownRows, 0, 0, 0);
-    entries.emplace_back(keyOf(*this, columns()[at]), value.toStdString());
+    entries.emplace_back(keyOf(*this, at), value.toStdString());
   }
   // The section is erased and written again in one go.
   IniFile ini(pathOf(iniPath));
@@ -71,7 +79,7 @@ bool TDataGrid::restoreLayout(const QString& iniPath, const QString& section, Gr
   std::vector<std::pair<int, int>> moves;  // position, column
   for (int i = 0; i < columnCount(); ++i) {
     const auto at = static_cast<std::size_t>(i);
-    const std::string key = keyOf(*this, columns()[at]);
+    const std::string key = keyOf(*this, at);
     if (!ini.keyExists(name, key)) continue;
     const SavedColumn saved = parseSaved(ini.readString(name, key), columnCount());
     if (parts.visible && saved.visible && *saved.visible == isColumnHidden(i)) {

@@ -7,7 +7,7 @@
 #include "client/core/workers/check_net_state.h"
 #include "client/platform/message_boxes.h"
 #include "client/records/account/account_messages.h"
-#include "client/records/busy_scope.h"
+#include "client/platform/busy_scope.h"
 #include "common/text.h"
 #include "tessin/tessin.h"
 #include "ui_TAddKMFom.h"

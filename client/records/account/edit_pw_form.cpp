@@ -2,7 +2,7 @@
 
 #include "client/core/state/client_state.h"
 #include "client/platform/message_boxes.h"
-#include "client/records/busy_scope.h"
+#include "client/platform/busy_scope.h"
 #include "tessin/tessin.h"
 #include "ui_TEditPWForm.h"
 

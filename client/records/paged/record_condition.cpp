@@ -5,10 +5,6 @@ namespace {
 
 QString Day(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
 
-QString PrefixMatch(const QString& column, const QString& text) {
-  return QStringLiteral(" and ") + column + QStringLiteral(" like '") + QuoteEscaped(text) + QStringLiteral("%'");
-}
-
 QString TextOf(const FilterValues& values, const QString& objectName) {
   const auto it = values.texts.find(objectName);
   return it == values.texts.end() ? QString() : it->second;
@@ -46,11 +42,6 @@ QString FilterTerm(const FilterControl& filter, const FilterValues& values, int 
 }
 
 }  // namespace
-
-QString QuoteEscaped(const QString& text) {
-  QString escaped = text;
-  return escaped.replace(QLatin1Char('\''), QStringLiteral("''"));
-}
 
 QString BuildCondition(const RecordMember& member, const FilterValues& values, const std::string& dateQuote,
                        int accountId) {

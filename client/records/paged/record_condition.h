@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "client/platform/paging/condition_text.h"
 #include "client/records/paged/record_member.h"
 
 namespace marlo {
@@ -27,10 +28,6 @@ struct FilterValues {
   int cardKindIndex = 0;                // cmbType
   std::map<QString, QString> texts;     // Like boxes by objectName, as typed
 };
-
-// Doubles every quote, so a text typed by the operator stays one string
-// literal inside the condition whatever it holds.
-QString QuoteEscaped(const QString& text);
 
 // The condition: the date range of the member's date field (the end day up
 // to its last second, dates between dateQuote), then each of the member's

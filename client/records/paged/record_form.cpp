@@ -95,12 +95,15 @@ TRecordForm::TRecordForm(RecordMember member, TMainForm& main, QWidget* parent)
   connect(ui->tbtnSel, &QToolButton::clicked, this, &TRecordForm::tbtnSelClick);
   connect(ui->tbtnClose, &QToolButton::clicked, this, &TRecordForm::tbtnCloseClick);
   connect(ui->ToolButton3, &QToolButton::clicked, this, &TRecordForm::ToolButton3Click);
-  connect(ui->btnFirst, &QPushButton::clicked, this, &TRecordForm::btnFirstClick);
-  connect(ui->btnPrior, &QPushButton::clicked, this, &TRecordForm::btnPriorClick);
-  connect(ui->btnNext, &QPushButton::clicked, this, &TRecordForm::btnNextClick);
-  connect(ui->btnLast, &QPushButton::clicked, this, &TRecordForm::btnLastClick);
+  pager_ = new TPager({ui->labPage, ui->btnFirst, ui->btnPrior, ui->btnNext, ui->btnLast, ui->edtNum}, this);
+  pager_->closeRows = [this] { adsJFRecord.close(); };
+  pager_->fetch = [this](int page) { return fetchPage(page); };
+  pager_->fetchFailed = [this](uint8_t rc) {
+    sayQueryFailed(rc);
+    ui->labRecordJE->setText(member_.pageFailureSummary);
+  };
+  pager_->busy = [this] { return requestRunning_; };
   connect(dbgJFRecord, &TDataGrid::titleClicked, this, &TRecordForm::dbgJFRecordTitleBtnClick);
-  ui->edtNum->installEventFilter(this);
   chooseExportFile_ = SaveDialogChooser(this);
 
   if (member_.attachActions) member_.attachActions(*this);

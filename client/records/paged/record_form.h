@@ -11,9 +11,10 @@
 #include <memory>
 
 #include "client/platform/grid/data_grid.h"
-#include "client/records/busy_scope.h"
+#include "client/platform/busy_scope.h"
 #include "client/records/paged/record_condition.h"
 #include "client/records/paged/record_member.h"
+#include "client/platform/paging/pager.h"
 #include "client/records/paged/record_paging.h"
 #include "common/dataset.h"
 
@@ -49,8 +50,8 @@ class TRecordForm final : public QWidget {
   // when no page is loaded.
   bool selectCurrentRecord();
 
-  int page() const { return page_; }
-  int total() const { return total_; }
+  int page() const { return pager_->page(); }
+  int total() const { return pager_->total(); }
   const QString& condition() const { return condition_; }
   QToolButton* toolButton(const char* name) const;
 
@@ -69,17 +70,12 @@ class TRecordForm final : public QWidget {
  public slots:
   void tbtnSelClick();
   void tbtnCloseClick();
-  void btnFirstClick();
-  void btnPriorClick();
-  void btnNextClick();
-  void btnLastClick();
   void ToolButton3Click();
   void dbgJFRecordTitleBtnClick(int column);
 
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void buildFilters();
@@ -89,16 +85,11 @@ class TRecordForm final : public QWidget {
   void fillSubDistributors();
   void fillCarriers();
   void fillPayItems();
-  void edtNumKeyPress();
-  // False when the page fetch failed (the window is reset then).
-  bool Paging(PageMode mode, int jumpPage = 0);
-  void pagingClick(PageMode mode);
   // The library's return code of the page request (0: loaded).
-  uint8_t fetchPage();
+  uint8_t fetchPage(int page);
   void countFailed(uint8_t returnCode);
   // What a failed count or page tells the operator.
   void sayQueryFailed(uint8_t returnCode);
-  void setPagingButtons(const PageButtons& buttons);
 
   std::unique_ptr<Ui::TRecordForm> ui;
   RecordMember member_;
@@ -115,8 +106,7 @@ class TRecordForm final : public QWidget {
   std::vector<QLineEdit*> likeBoxes_;
   ChooseExportFile chooseExportFile_;
   QString condition_;
-  int page_ = 0;
-  int total_ = 0;
+  TPager* pager_ = nullptr;
   bool shown_ = false;
   bool requestRunning_ = false;
 };

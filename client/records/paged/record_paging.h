@@ -1,6 +1,5 @@
-// The arithmetic of the record windows without widgets: which page a paging
-// button leads to, which buttons it leaves enabled, the page and summary
-// lines and the jump box's check (the colour of a record's row is the
+// The summary line of the record windows (the paging arithmetic is the
+// platform's, in client/platform/paging; the colour of a record's row is the
 // grids' own, in client/platform/grid).
 #pragma once
 
@@ -10,43 +9,13 @@
 #include <optional>
 
 #include "client/platform/grid/record_row_colour.h"
+#include "client/platform/paging/page_arithmetic.h"
 #include "client/records/paged/record_member.h"
 #include "common/records.h"
 
 namespace marlo {
 
-enum class PageMode { First, Prior, Next, Last, Jump };
-
-// The page a paging mode asks for (jump: the number typed in the box).
-int TargetPage(PageMode mode, int page, int total, int jumpPage);
-
-struct PageButtons {
-  bool first = false;
-  bool prior = false;
-  bool next = false;
-  bool last = false;
-  friend bool operator==(const PageButtons&, const PageButtons&) = default;
-};
-PageButtons ButtonsFor(int page, int total);
-
-// A page that can be fetched: 1..total.
-inline bool PageInRange(int page, int total) { return page > 0 && page <= total; }
-
-// "总共有 t 页/当前第 p 页"
-QString PageLine(int total, int page);
-inline const QString kNoPages = QStringLiteral("总共有 0 页/当前第 0 页");
-
 // The summary line after a successful count.
 QString SummaryText(SummaryKind kind, const GetJFRecordNumReply& reply);
-
-// The jump box on Enter: nothing for an empty box, a refusal for a page
-// outside 1..total (or a number too large to be a page), else the page.
-struct JumpCheck {
-  bool act = false;       // false: do nothing at all
-  bool refused = false;   // say kJumpRefused
-  int page = 0;
-};
-JumpCheck CheckJump(const QString& text, int total);
-inline const QString kJumpRefused = QStringLiteral("跳转页数要大于零，小于最大页数！");
 
 }  // namespace marlo

@@ -15,7 +15,7 @@
 #include "client/core/data/pub_data.h"
 #include "client/core/state/client_state.h"
 #include "client/platform/message_boxes.h"
-#include "client/records/busy_scope.h"
+#include "client/platform/busy_scope.h"
 #include "client/records/dialog_parts.h"
 #include "tessin/tessin.h"
 

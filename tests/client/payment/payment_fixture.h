@@ -17,7 +17,8 @@ class PaymentSetup : public MainSetup {
  public:
   // The simulated carrier answers within seconds, slower than a sale takes: the list shows the
   // sale waiting before the follow-up brings the answer.
-  PaymentSetup() : MainSetup("8001", {"--carrier-delay-ms", "800"}) {
+  explicit PaymentSetup(std::vector<std::string> moreServerOptions = {})
+      : MainSetup("8001", WithCarrierDelay(std::move(moreServerOptions))) {
     RegisterPaymentWindows(Windows());
     State().UserType = 1;
   }
@@ -93,6 +94,12 @@ class PaymentSetup : public MainSetup {
   }
 
   TAddPayForm* pay = nullptr;
+
+ private:
+  static std::vector<std::string> WithCarrierDelay(std::vector<std::string> options) {
+    options.insert(options.begin(), {"--carrier-delay-ms", "800"});
+    return options;
+  }
 };
 
 }  // namespace marlo::test

@@ -1,0 +1,45 @@
+// The goods window's logic without widgets: the search statement, the
+// purchase request and the stock lowered in the loaded rows.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <string>
+
+#include "common/records.h"
+
+namespace marlo {
+
+class DataSet;
+
+struct GoodsFilter {
+  QString goodNo;     // edtGoodNo
+  QString goodName;   // edtGoodName
+  QString brand;      // cmbPJ
+  QString model;      // cmbGG
+  bool typeChosen = false;  // cmbGoodType other than "-"
+  QString typeValue;        // "0" phones, "1" other goods
+};
+
+// The statement of the search: the agent's own active goods, then (union
+// all) the public goods of every other holder, both under the same search
+// conditions, so that every row comes once. Texts typed are quoted.
+std::string GoodsStatement(const GoodsFilter& filter, const std::string& trueToken, int accountId);
+
+// A purchase: no pay password and no sale sequence number.
+struct GoodsPurchase {
+  int32_t goodsId = 0;
+  int32_t accountId = 0;
+  QString name;
+  int32_t quantityX100 = 0;  // 1.5 units is 150
+  int32_t holderId = 0;      // tJMYH_MainID of the stock
+};
+AddMQFRequest BuildGoodsRequest(const GoodsPurchase& purchase);
+
+// After a purchase: the row's stock Num lowered by the quantity and its
+// stock value KCMoney (GoodSail × Num) with it. False when the row has no
+// such fields.
+bool LowerStock(DataSet& goods, int row, int32_t quantityX100);
+
+}  // namespace marlo

@@ -1,0 +1,64 @@
+// TPhoneJMYH_GoodForm ("分销商库存信息"): the goods stock held for the agent by
+// its distributor network, searched with one statement, and the purchase of
+// goods from it (TGoodSailForm, then the sale submission procedure). A
+// purchase lowers the row's stock in the loaded rows; the server is not asked
+// again. The window shows no balance and adds nothing to the day's totals.
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+#include "client/payment/sale/sale_procedure.h"
+#include "client/platform/grid/data_grid.h"
+#include "common/dataset.h"
+
+namespace Ui {
+class TPhoneJMYH_GoodForm;
+}
+
+namespace marlo {
+
+class TBusyPanel;
+
+class TPhoneJMYH_GoodForm final : public QWidget, public SaleHost {
+  Q_OBJECT
+ public:
+  explicit TPhoneJMYH_GoodForm(QWidget* parent = nullptr);
+  ~TPhoneJMYH_GoodForm() override;
+  TPhoneJMYH_GoodForm(const TPhoneJMYH_GoodForm&) = delete;
+  TPhoneJMYH_GoodForm& operator=(const TPhoneJMYH_GoodForm&) = delete;
+
+  Ui::TPhoneJMYH_GoodForm& ui() { return *ui_; }
+  TDataGrid* grid() const { return dbgJFRecord; }
+  DataSet& goods() { return adqPhoneMan; }
+  // Stands for the export's save dialog (tests answer it themselves).
+  void setExportChooser(ChooseExportFile chooser) { chooseExportFile_ = std::move(chooser); }
+
+  void tbtnSelClick();
+  void ToolButton7Click();
+  void ToolButton3Click();
+
+  // ---- SaleHost
+  QWidget* saleWindow() override { return this; }
+  void showBusy(const QString& text) override;
+  void hideBusy() override;
+  void showBalance(int32_t) override {}
+  void saleDone(const SaleSummary&) override {}
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  std::unique_ptr<Ui::TPhoneJMYH_GoodForm> ui_;
+  TDataGrid* dbgJFRecord = nullptr;
+  TBusyPanel* Panel1 = nullptr;
+  DataSet adqPhoneMan;
+  ChooseExportFile chooseExportFile_;
+  bool requestRunning_ = false;
+};
+
+// The goods grid's columns.
+std::vector<GridColumn> GoodsGridColumns();
+
+}  // namespace marlo
