@@ -55,6 +55,38 @@ TEST(GridLayout, SaveWritesEveryColumnAfterErasingTheSection) {
   EXPECT_FALSE(g.grid->saveLayout(QString::fromStdString(dir.file("no/such/folder.ini")), kSection));
 }
 
+// A field shown twice (its value and its pick list) keeps one key per column.
+TEST(GridLayout, AFieldShownTwiceKeepsEachColumnsPlace) {
+  const auto make = [] {
+    auto grid = std::make_unique<TDataGrid>();
+    grid->setObjectName("dbgKZXH");
+    GridColumn kind;
+    kind.field = "PhoneKind";
+    GridColumn number = kind;
+    number.field = "PhoneNum";
+    GridColumn picked = kind;
+    picked.keyList = {{0, 0, "公有"}};
+    grid->setColumns({number, kind, picked});
+    return grid;
+  };
+  test::TempDir dir;
+  const QString path = QString::fromStdString(dir.file("CLI_PHONENUM.ini"));
+  auto first = make();
+  first->horizontalHeader()->moveSection(2, 0);
+  first->horizontalHeader()->resizeSection(1, 120);
+  first->horizontalHeader()->resizeSection(2, 60);
+  ASSERT_TRUE(first->saveLayout(path, kSection));
+  IniFile ini(dir.file("CLI_PHONENUM.ini"));
+  EXPECT_EQ(ini.keys("GETJFRECORD").size(), 3u);
+  EXPECT_EQ(ini.readString("GETJFRECORD", "dbgKZXH.PhoneKind.2").substr(0, 5), "0,60,");
+
+  auto again = make();
+  ASSERT_TRUE(again->restoreLayout(path, kSection, {}));
+  EXPECT_EQ(VisualOrder(*again), (std::vector<int>{2, 0, 1}));
+  EXPECT_EQ(again->columnWidth(1), 120);
+  EXPECT_EQ(again->columnWidth(2), 60);
+}
+
 TEST(GridLayout, RestoreAppliesTheChosenPartsOfReadableKeys) {
   test::TempDir dir;
   dir.write("layout.ini",
