@@ -10,6 +10,7 @@
 #include "client/platform/busy_panel.h"
 #include "client/platform/busy_scope.h"
 #include "client/platform/grid/grid_columns.h"
+#include "client/platform/message_boxes.h"
 #include "common/gbk.h"
 #include "tessin/tessin.h"
 #include "ui_TPhoneJMYH_GoodForm.h"
@@ -70,7 +71,10 @@ void TPhoneJMYH_GoodForm::tbtnSelClick() {
   const std::optional<std::string> sql =
       ToGbk(GoodsStatement(filter, State().Dialect.trueLit, State().AccountID));
   // A text without a GBK form cannot be searched for: the rows shown stay.
-  if (!sql) return;
+  if (!sql) {
+    ui::InfoBox(QStringLiteral("查询条件含有无法识别的字符！"), QString(), this);
+    return;
+  }
   const BusyScope request(requestRunning_, {ui_->tbtnSel, ui_->tbtnClose});
   dbgJFRecord->setDataSet(nullptr);
   OpenAndExec(&adqPhoneMan, kQueryCode, sql->c_str());

@@ -86,6 +86,13 @@ TEST_F(GoodsWindow, ListsOwnGoodsAndOtherHoldersPublicGoodsOnce) {
   search("", 0, "x' or '1'='1");
   EXPECT_TRUE(w->goods().active());
   EXPECT_EQ(w->goods().recordCount(), 0);
+  EXPECT_TRUE(s.boxes->shown.empty());
+
+  // A text without a GBK form is not sent; the rows shown stay.
+  search("SJ001");
+  search("", 0, "\xF0\x9F\x98\x80");
+  EXPECT_EQ(s.boxes->texts(), QStringList{"查询条件含有无法识别的字符！"});
+  EXPECT_EQ(w->goods().recordCount(), 1);
 }
 
 TEST_F(GoodsWindow, APurchaseLowersTheRowsStockWithoutANewSearch) {
