@@ -47,6 +47,8 @@ std::string UsageText() {
          "  --update-dir PATH         folder of the update files (default: updates/ beside --db)\n"
          "  --page-size N             rows of one page of the record windows (default 20)\n"
          "  --test-kill-inside-sale N for crash tests only: SIGKILL inside the Nth sale\n"
+         "  --test-drop-sale-reply N  for tests only: carry out the Nth sale, then close its\n"
+         "                            connection without a reply (may be repeated)\n"
          "  --publish FOLDER          publish the files of FOLDER as a new client version in\n"
          "                            the update folder (UpdateTime.ini lists them), then exit\n"
          "  --update-time TIME        its publication time, \"YYYY-MM-DD hh:nn:ss\" (default now)\n"
@@ -123,6 +125,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!intArg(1, 256, &o.handlerThreads)) return fail("--threads needs a count 1-256");
     } else if (a == "--test-kill-inside-sale") {
       if (!intArg(1, 1000000, &o.testKillInsideSale)) return fail("--test-kill-inside-sale needs a count");
+    } else if (a == "--test-drop-sale-reply") {
+      int nth = 0;
+      if (!intArg(1, 1000000, &nth)) return fail("--test-drop-sale-reply needs a count");
+      o.testDropSaleReplies.push_back(nth);
     } else if (a == "--sync") {
       if (!value(&v) || (v != "full" && v != "normal")) return fail("--sync needs full or normal");
       o.fullSync = v == "full";

@@ -28,6 +28,7 @@ struct Options {
   int maxConnections = 15000;         // connections at all (also bounded by the descriptors)
   int handlerThreads = 8;             // threads running requests and their database work
   int testKillInsideSale = 0;         // tests only: die inside the Nth sale (fault_point.h)
+  std::vector<int> testDropSaleReplies;  // tests only: no reply to these sales (fault_point.h)
   bool fullSync = true;
   std::string updateDir;              // update files; empty: "updates" beside the database
   int pageSize = 20;                  // rows of one page of the record windows

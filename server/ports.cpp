@@ -26,6 +26,7 @@ DispatchTable MainPortTable() {
   RegisterBulletinHandlers(t);
   RegisterCustomerHandlers(t);
   RegisterPaymentConfigHandlers(t);
+  RegisterSaleLookupHandlers(t);
   return t;
 }
 

@@ -8,6 +8,7 @@
 #include "server/fault_point.h"
 #include "server/log.h"
 #include "server/ports.h"
+#include "server/sale/sale_outcomes.h"
 
 namespace marlo::topupd {
 
@@ -47,6 +48,12 @@ std::unique_ptr<Server> Server::Start(const Options& options, std::string* error
     if (error != nullptr) *error = std::string("login bindings: ") + e.what();
     return nullptr;
   }
+  try {
+    EnsureSaleOutcomes(*s->db_);
+  } catch (const std::exception& e) {
+    if (error != nullptr) *error = std::string("sale outcomes: ") + e.what();
+    return nullptr;
+  }
   s->services_ = std::make_unique<Services>(Services{*s->db_, s->sessions_, s->options_});
   s->mainTable_ = MainPortTable();
   s->messageTable_ = MessagePortTable();
@@ -61,6 +68,7 @@ std::unique_ptr<Server> Server::Start(const Options& options, std::string* error
     return nullptr;
   }
   KillInsideSale(s->options_.testKillInsideSale);
+  DropSaleReplies(s->options_.testDropSaleReplies);
   s->carrier_ = std::make_unique<CarrierSimulator>(*s->db_, s->options_);
   s->carrier_->Start();
   net.Run();

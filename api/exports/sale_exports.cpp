@@ -73,6 +73,18 @@ uint8_t AddMoney(AddMoneyRequest request, AddMoneyReply* reply, int32_t commandC
   });
 }
 
+uint8_t FindSale(int32_t saleSeq, uint8_t attempt, AddMoneyReply* reply) {
+  return Guarded<uint8_t>(kNoExchange, [&] {
+    AddMoneyRequest request{};
+    request.saleSeq = saleSeq;
+    request.attempt = attempt;
+    return Sale({.command = 320}, request, reply, [](AddMoneyRequest& r) {
+      r.accountId = Account();
+      WriteFingerprint(r.fingerprint);
+    });
+  });
+}
+
 uint8_t AddMQF(AddMQFRequest request, AddMQFReply* reply, int32_t commandCode) {
   return Guarded<uint8_t>(kNoExchange, [&] {
     return Sale({.command = commandCode}, request, reply,

@@ -46,6 +46,9 @@ void BM_TopupdSale(benchmark::State& state) {
   SetRaw(sale.payDigest, PasswordDigest("8001", "666666", DigestKey::Pay));
   for (auto _ : state) {
     SetRaw(sale.target, NextNumber());
+    // Numbered as the counter program numbers its sales, so that each sale
+    // also pays for its check against repeats and for keeping its outcome.
+    sale.saleSeq = static_cast<int32_t>(g_serial.load() % 2000000000) + 1;
     const std::string reply = client.Exchange(0, AsBytes(sale));
     int32_t status = -1;
     if (reply.size() == sizeof(AddMoneyReply)) std::memcpy(&status, reply.data(), 4);

@@ -7,6 +7,7 @@
 #include "server/replies.h"
 #include "server/sale/carriers.h"
 #include "server/sale/ledger.h"
+#include "server/sale/numbered_sale.h"
 #include "server/sale/same_number.h"
 #include "server/sale/seller.h"
 #include "server/status.h"
@@ -17,7 +18,7 @@ namespace {
 
 Reply HandleBusiness(Services& s, const Request& rq) {
   const auto req = BodyAs<AddMQFRequest>(rq);
-  return SaleTransaction(s, [&](Connection& c) {
+  return ServeNumberedSale(s, rq, req, [&](Connection& c) {
     const Account seller =
         CheckSeller(c, rq, req.accountId, GetRaw(req.fingerprint), {}, PayPassword::NotSent);
     // Offset 0 is the carrier's place in the window's list (1, 2, 3), which
@@ -46,6 +47,8 @@ Reply HandleBusiness(Services& s, const Request& rq) {
     sale.kindName = typeName;
     sale.target = number;
     sale.memo = Trim(GetText(req.detail3));
+    sale.saleSeq = req.saleSeq;
+    sale.attempt = req.attempt;
     sale.fingerprint = Trim(GetRaw(req.fingerprint));
     const Booking booking = BookSale(c, seller, sale);
     c.Exec("INSERT INTO tKDZJ(YWKind, YWTel, YWLX, tYYYS_MaiID, DD, State, tJFRecord_MainID, "

@@ -6,6 +6,7 @@
 #include "server/handlers/handlers.h"
 #include "server/replies.h"
 #include "server/sale/ledger.h"
+#include "server/sale/numbered_sale.h"
 #include "server/sale/seller.h"
 #include "server/status.h"
 
@@ -33,7 +34,7 @@ bool OffersFaceValue(const std::string& faceValues, int64_t fen) {
 
 Reply HandleCardSale(Services& s, const Request& rq) {
   const auto req = BodyAs<AddPhoneMoneyCardRequest>(rq);
-  return SaleTransaction(s, [&](Connection& c) {
+  return ServeNumberedSale(s, rq, req, [&](Connection& c) {
     const Account seller = CheckSeller(c, rq, req.accountId, GetRaw(req.fingerprint),
                                        GetRaw(req.payDigest), PayPassword::Required);
     int32_t cardKind = -1;
@@ -71,6 +72,7 @@ Reply HandleCardSale(Services& s, const Request& rq) {
     sale.cardNo = cardNo;
     sale.cardPw = cardPw;
     sale.saleSeq = req.saleSeq;
+    sale.attempt = req.attempt;
     sale.fingerprint = Trim(GetRaw(req.fingerprint));
     const Booking booking = BookSale(c, seller, sale);
     c.Exec("UPDATE tCardStock SET State = 1, tJFRecord_MainID = ?1, "

@@ -8,6 +8,7 @@
 #include "server/handlers/handlers.h"
 #include "server/replies.h"
 #include "server/sale/ledger.h"
+#include "server/sale/numbered_sale.h"
 #include "server/sale/seller.h"
 #include "server/status.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 Reply HandleGoods(Services& s, const Request& rq) {
   const auto req = BodyAs<AddMQFRequest>(rq);
-  return SaleTransaction(s, [&](Connection& c) {
+  return ServeNumberedSale(s, rq, req, [&](Connection& c) {
     const Account buyer =
         CheckSeller(c, rq, req.accountId, GetRaw(req.fingerprint), {}, PayPassword::NotSent);
     Statement& g = c.Prepare(
@@ -49,6 +50,8 @@ Reply HandleGoods(Services& s, const Request& rq) {
     std::snprintf(amount, sizeof amount, "%lld.%02lld", static_cast<long long>(quantity / 100),
                   static_cast<long long>(quantity % 100));
     sale.memo = std::string("数量 ") + amount + unit;
+    sale.saleSeq = req.saleSeq;
+    sale.attempt = req.attempt;
     sale.fingerprint = Trim(GetRaw(req.fingerprint));
     const Booking booking = BookSale(c, buyer, sale);
     c.Exec("UPDATE tGood SET NumX100 = NumX100 - ? WHERE MainID = ?", quantity, goodsId);

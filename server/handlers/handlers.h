@@ -27,6 +27,7 @@ void RegisterOpenExecHandlers(DispatchTable& table);         // 177, 178
 void RegisterBulletinHandlers(DispatchTable& table);         // 302, 303
 void RegisterCustomerHandlers(DispatchTable& table);         // 307 (customer look-up), 306
 void RegisterPaymentConfigHandlers(DispatchTable& table);    // 304
+void RegisterSaleLookupHandlers(DispatchTable& table);       // 320 (ours: a sale by SaleSeq and attempt)
 
 // Message port.
 void RegisterServerMessageHandlers(DispatchTable& table);    // 310

@@ -6,6 +6,7 @@
 #include "server/handlers/handlers.h"
 #include "server/replies.h"
 #include "server/sale/ledger.h"
+#include "server/sale/numbered_sale.h"
 #include "server/sale/seller.h"
 #include "server/status.h"
 
@@ -37,7 +38,7 @@ Number LoadNumber(Connection& c, int64_t id) {
 
 Reply HandleNumberCard(Services& s, const Request& rq) {
   const auto req = BodyAs<AddPhoneNumRequest>(rq);
-  return SaleTransaction(s, [&](Connection& c) {
+  return ServeNumberedSale(s, rq, req.base, [&](Connection& c) {
     const AddMoneyRequest& base = req.base;
     const Account seller =
         CheckSeller(c, rq, base.accountId, GetRaw(base.fingerprint), {}, PayPassword::NotSent);
@@ -64,6 +65,7 @@ Reply HandleNumberCard(Services& s, const Request& rq) {
     sale.lxTel = Trim(GetText(req.contactPhone));
     sale.simNo = Trim(GetText(req.simNumber));
     sale.saleSeq = base.saleSeq;
+    sale.attempt = base.attempt;
     sale.fingerprint = Trim(GetRaw(base.fingerprint));
     const Booking booking = BookSale(c, seller, sale);
     c.Exec("UPDATE tPhoneNum SET State = 1, tJMYH_MainID = ? WHERE MainID = ?", seller.id,

@@ -5,6 +5,7 @@
 #include "server/handlers/handlers.h"
 #include "server/replies.h"
 #include "server/sale/ledger.h"
+#include "server/sale/numbered_sale.h"
 #include "server/sale/same_number.h"
 #include "server/sale/seller.h"
 #include "server/status.h"
@@ -36,7 +37,7 @@ Item LoadItem(Connection& c, int64_t id, int32_t type) {
 
 Reply HandleItemSale(Services& s, const Request& rq, int32_t itemType) {
   const auto req = BodyAs<AddMQFRequest>(rq);
-  return SaleTransaction(s, [&](Connection& c) {
+  return ServeNumberedSale(s, rq, req, [&](Connection& c) {
     const Account seller = CheckSeller(c, rq, req.accountId, GetRaw(req.fingerprint),
                                        GetRaw(req.payDigest), PayPassword::Required);
     const Item item = LoadItem(c, req.kind, itemType);

@@ -8,6 +8,7 @@
 #include "server/sale/carriers.h"
 #include "server/sale/cities.h"
 #include "server/sale/ledger.h"
+#include "server/sale/numbered_sale.h"
 #include "server/sale/same_number.h"
 #include "server/sale/seller.h"
 #include "server/status.h"
@@ -20,7 +21,7 @@ constexpr int32_t kTopUpKind = 1;  // offset 315 of a top-up
 
 Reply HandleTopUp(Services& s, const Request& rq) {
   const auto req = BodyAs<AddMoneyRequest>(rq);
-  return SaleTransaction(s, [&](Connection& c) {
+  return ServeNumberedSale(s, rq, req, [&](Connection& c) {
     const Account seller = CheckSeller(c, rq, req.accountId, GetRaw(req.fingerprint),
                                        GetRaw(req.payDigest), PayPassword::RequiredUnlessAutoDeliver);
     if (req.kind != kTopUpKind) throw Refused(kBadRequest, "不支持的业务类型");

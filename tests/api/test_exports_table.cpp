@@ -141,6 +141,13 @@ TEST_F(ExportTable, EachExportSendsItsRequestAndDecodesItsReply) {
        },
        Bytes(424).i32(4, 99).text(64, kFp), Frame(I32(0) + "ab"), 0,
        [&] { EXPECT_EQ(BytesOf(sale), I32(0) + "ab" + std::string(419, '\0')); }},
+      {"FindSale sends the account, fingerprint, SaleSeq and attempt alone", 320,
+       [&] {
+         std::memset(&sale, 0xAB, sizeof sale);
+         return FindSale(8, 2, &sale);
+       },
+       Bytes(424).i32(4, kAccount).u8(63, 2).text(64, kFp).i32(420, 8), Frame(saleReply), 0,
+       saleDecoded},
       {"AddMQF", 11,
        [&] {
          AddMQFRequest r{};

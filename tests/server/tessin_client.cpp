@@ -3,6 +3,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <atomic>
+
 #include "common/password_digest.h"
 
 namespace marlo::test {
@@ -38,6 +40,11 @@ LoginReply LogIn(const std::string& user, const std::string& password, uint8_t* 
   return reply;
 }
 
+int32_t NextSaleSeq() {
+  static std::atomic<int32_t> last{1000};
+  return ++last;
+}
+
 std::string PayDigestOf(const std::string& user, const std::string& payPassword) {
   return PasswordDigest(user, payPassword, DigestKey::Pay);
 }
@@ -53,7 +60,7 @@ AddMoneyRequest TopUpRequest(const std::string& user, const std::string& number,
   r.kind = 1;
   r.subKind = 1;
   SetRaw(r.payDigest, PayDigestOf(user));
-  r.saleSeq = 1;
+  r.saleSeq = NextSaleSeq();
   return r;
 }
 
@@ -64,7 +71,7 @@ AddMoneyRequest ItemRequest(const std::string& user, const std::string& target, 
   r.amount = amount;
   r.kind = itemId;
   SetRaw(r.payDigest, PayDigestOf(user));
-  r.saleSeq = 2;
+  r.saleSeq = NextSaleSeq();
   return r;
 }
 
@@ -75,7 +82,7 @@ AddMoneyRequest CardRequest(const std::string& user, int32_t cardTypeId, int32_t
   r.amount = fen;
   r.kind = kind;
   SetRaw(r.payDigest, PayDigestOf(user));
-  r.saleSeq = 3;
+  r.saleSeq = NextSaleSeq();
   return r;
 }
 

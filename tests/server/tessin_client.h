@@ -32,6 +32,10 @@ LoginReply LogIn(const std::string& user, const std::string& password = kPasswor
 
 std::string PayDigestOf(const std::string& user, const std::string& payPassword = kPayPassword);
 
+// A sale sequence number no earlier request of this process carried, as the
+// counter program raises its own before every sale.
+int32_t NextSaleSeq();
+
 // The records as the windows fill them (see the callers in the client).
 AddMoneyRequest TopUpRequest(const std::string& user, const std::string& number, int32_t fen,
                              uint8_t attempt = 0);

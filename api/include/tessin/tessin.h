@@ -143,6 +143,19 @@ TESSIN_API int32_t AddFXS(marlo::AddFXSRequest request, marlo::AddFXSReply* repl
 TESSIN_API int32_t FXSAddMoney(marlo::FXSAddMoneyRequest request, marlo::FXSAddMoneyReply* reply);
 TESSIN_API int32_t UpdateFXS(marlo::UpdateFXSRequest request, marlo::UpdateFXSReply* reply);
 TESSIN_API int32_t GetYYSID(marlo::GetYYSIDRequest request, marlo::GetYYSIDReply* reply);
+// Ours, beyond the API: asks the server for the logged-in account's sale (a
+// sale record, not a return) numbered saleSeq and attempt and made from this
+// terminal (the library writes the fingerprint, as for sales), to settle a sale
+// whose reply never came (command 320; the main connection, or one of its own
+// when that is busy). 0 when the server answered, 4 no exchange, 7 no reply.
+// The reply's status is 0 when the sale was booked: value the fen charged,
+// balance the balance right after it (fen), recordId the record's MainID,
+// text1 its TypeName (GBK), text2 its state `Type` as decimal text as it
+// stands now: "-1" failed at the carrier (and refunded), "0" waiting, "1" at
+// the carrier, "4", "5" or "6" done (a top-up ends at "5", other sales are
+// booked at "4"); status 1 when no such sale was booked.
+TESSIN_API uint8_t FindSale(int32_t saleSeq, uint8_t attempt, marlo::AddMoneyReply* reply);
+
 // Sent without reading a reply: 0 or 4.
 TESSIN_API int32_t MangSendInfo(marlo::MangSendInfoRequest request);
 TESSIN_API int32_t AddMesInfo(marlo::AddMesInfoRequest request);
