@@ -68,6 +68,7 @@ bool TcpClient::Connect(int timeoutMs) {
   inbox_.clear();
   inboxPos_ = 0;
   unreadReplies_.store(0);
+  tlsFailure_ = TlsFailure::None;
   if (host_.empty()) return Fail("connect: no host set");
   if (port_ <= 0 || port_ > 65535) return Fail("connect: port " + std::to_string(port_) + " is out of range");
 
@@ -109,9 +110,8 @@ bool TcpClient::Connect(int timeoutMs) {
       // Requests and replies are single small writes; do not hold them back.
       const int one = 1;
       setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-      fd_ = fd;
       lastError_.clear();
-      return true;
+      return SecureConnected(fd, deadline);
     }
     close(fd);
     lastError_ = ErrnoText(("connect " + target).c_str(), err);
@@ -120,8 +120,53 @@ bool TcpClient::Connect(int timeoutMs) {
   return false;
 }
 
+bool TcpClient::SecureConnected(int fd, int64_t deadline) {
+  const std::string target = host_ + ":" + std::to_string(port_);
+  if (CurrentTlsSettings().plaintext) {
+    fd_ = fd;
+    return true;
+  }
+  std::string why;
+  const std::shared_ptr<SSL_CTX> ctx = ClientContext(&why);
+  std::unique_ptr<TlsStream> tls = ctx ? TlsStream::ForClient(ctx.get(), fd, host_, &why) : nullptr;
+  TlsStream::Step step = tls ? tls->Handshake() : TlsStream::Step::Failed;
+  while (step == TlsStream::Step::WantRead || step == TlsStream::Step::WantWrite) {
+    if (!TlsWait(fd, step, deadline, "TLS handshake")) {
+      why = lastError_;
+      step = TlsStream::Step::Failed;
+      break;
+    }
+    step = tls->Handshake();
+  }
+  if (step != TlsStream::Step::Done) {
+    close(fd);
+    tlsFailure_ = !ctx ? TlsFailure::CaFile : tls ? tls->Failure() : TlsFailure::Handshake;
+    if (tls && tls->Failure() != TlsFailure::None) why = tls->Reason();
+    if (tlsFailure_ == TlsFailure::None) tlsFailure_ = TlsFailure::Handshake;
+    lastError_ = "TLS with " + target + " failed: " + why;
+    LogTlsFailureOnce(lastError_);
+    return false;
+  }
+  tls_ = std::move(tls);
+  fd_ = fd;
+  return true;
+}
+
+bool TcpClient::TlsWait(int fd, TlsStream::Step step, int64_t deadline, const char* what) {
+  switch (Wait(fd, step == TlsStream::Step::WantWrite ? POLLOUT : POLLIN, deadline)) {
+    case WaitResult::Ready:
+      return true;
+    case WaitResult::TimedOut:
+      return Fail(std::string(what) + " timed out");
+    case WaitResult::Failed:
+      return false;
+  }
+  return false;
+}
+
 void TcpClient::Disconnect() {
   const int fd = fd_.exchange(-1);
+  tls_.reset();
   if (fd >= 0) close(fd);
 }
 
@@ -129,6 +174,9 @@ bool TcpClient::Connected() const {
   const int fd = fd_.load();
   if (fd < 0) return false;
   if (inboxPos_ < inbox_.size()) return true;
+  // With TLS too: a read takes whole records into the inbox, and the server
+  // sends nothing unasked after the handshake, so bytes on the socket are a
+  // reply and an end of stream is a closed peer.
   // A peer that closed an idle connection shows as a readable end of stream.
   char probe;
   const ssize_t r = recv(fd, &probe, 1, MSG_PEEK | MSG_DONTWAIT);
@@ -142,6 +190,7 @@ bool TcpClient::WriteAll(std::span<const uint8_t> bytes) {
   if (fd < 0) return Fail("write: not connected");
   // A peer that stopped reading must not hold us forever: the read time-out bounds writes too.
   const int64_t deadline = DeadlineAfter(readTimeoutMs_);
+  if (tls_) return WriteAllTls(bytes, deadline);
   while (!bytes.empty()) {
     const ssize_t n = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n > 0) {
@@ -163,6 +212,51 @@ bool TcpClient::WriteAll(std::span<const uint8_t> bytes) {
   return true;
 }
 
+bool TcpClient::WriteAllTls(std::span<const uint8_t> bytes, int64_t deadline) {
+  while (!bytes.empty()) {
+    size_t put = 0;
+    const TlsStream::Step step = tls_->Write(bytes.data(), bytes.size(), &put);
+    if (step == TlsStream::Step::Done) {
+      bytes = bytes.subspan(put);
+    } else if (step == TlsStream::Step::Closed || step == TlsStream::Step::Failed) {
+      return Fail("write: " + (step == TlsStream::Step::Closed ? std::string("session closed by the peer")
+                                                                : tls_->Reason()));
+    } else if (!TlsWait(fd_.load(), step, deadline, "write")) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Decrypts what the session has into the inbox, waiting on the socket as the
+// session asks.
+bool TcpClient::FillInboxTls(size_t wanted, int64_t deadline) {
+  inbox_.resize(std::max<size_t>(wanted, kInboxBytes));
+  inboxPos_ = 0;
+  // As for plain reads, wait first rather than spend a read on nothing.
+  TlsStream::Step step = tls_->HasPending() ? TlsStream::Step::Done : TlsStream::Step::WantRead;
+  for (;;) {
+    if (step != TlsStream::Step::Done && !TlsWait(fd_.load(), step, deadline, "read")) {
+      inbox_.clear();
+      if (lastError_ == "read timed out") {
+        lastError_ = "read timed out after " + std::to_string(readTimeoutMs_) + " ms";
+      }
+      return false;
+    }
+    size_t got = 0;
+    step = tls_->Read(inbox_.data(), inbox_.size(), &got);
+    if (step == TlsStream::Step::Done) {
+      inbox_.resize(got);
+      return true;
+    }
+    if (step == TlsStream::Step::Closed || step == TlsStream::Step::Failed) {
+      inbox_.clear();
+      if (step == TlsStream::Step::Failed) return Fail("read: " + tls_->Reason());
+      return Fail("read: connection closed by the peer with " + std::to_string(wanted) + " bytes missing");
+    }
+  }
+}
+
 bool TcpClient::ReadExact(uint8_t* out, size_t size) {
   const int fd = fd_.load();
   if (fd < 0) return Fail("read: not connected");
@@ -174,6 +268,10 @@ bool TcpClient::ReadExact(uint8_t* out, size_t size) {
       inboxPos_ += n;
       out += n;
       size -= n;
+      continue;
+    }
+    if (tls_) {
+      if (!FillInboxTls(size, deadline)) return false;
       continue;
     }
     // The reply to a request we just sent is rarely there yet: wait first

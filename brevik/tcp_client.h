@@ -1,4 +1,6 @@
-// A TCP client connection: host, port and read time-out, connected on demand.
+// A client connection: host, port and read time-out, connected on demand,
+// secured with TLS 1.3 unless the process's settings say plaintext
+// (tls_settings.h).
 // All waits are poll()-based with time-outs; with a wait hook set, they wait in
 // slices of at most 10 ms and call the hook between slices, so that a window
 // thread can keep its event loop running while it waits for the server.
@@ -11,9 +13,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "brevik/tls_stream.h"
 
 namespace marlo {
 
@@ -33,8 +38,10 @@ class TcpClient {
   void SetReadTimeout(int ms) { readTimeoutMs_ = ms; }
 
   // Resolves the host (IPv4 or IPv6) and connects, trying each address in turn
-  // within timeoutMs overall (0 or less: until the system gives up). Drops any
-  // previous connection first.
+  // within timeoutMs overall (0 or less: until the system gives up), then makes
+  // the TLS handshake within what is left of it. Drops any previous connection
+  // first. A refused certificate or failed handshake ends the attempt: its
+  // reason goes to LastError(), TlsFailureKind() and, once, to stderr.
   bool Connect(int timeoutMs);
   void Disconnect();
   // True while the socket is open and the peer has not closed it.
@@ -61,11 +68,18 @@ class TcpClient {
   // Why the last operation on this connection failed (for diagnostics).
   const std::string& LastError() const { return lastError_; }
   void SetLastError(std::string why) { lastError_ = std::move(why); }
+  // Why the last Connect failed its TLS part (None after a success or a
+  // failure before TLS).
+  TlsFailure TlsFailureKind() const { return tlsFailure_; }
 
  private:
   enum class WaitResult { Ready, TimedOut, Failed };
   WaitResult Wait(int fd, short events, int64_t deadlineMs);
   bool Fail(std::string why);
+  bool SecureConnected(int fd, int64_t deadlineMs);
+  bool TlsWait(int fd, TlsStream::Step step, int64_t deadlineMs, const char* what);
+  bool WriteAllTls(std::span<const uint8_t> bytes, int64_t deadlineMs);
+  bool FillInboxTls(size_t wanted, int64_t deadlineMs);
 
   std::string host_;
   int port_;
@@ -75,6 +89,8 @@ class TcpClient {
   std::atomic<int> unreadReplies_{0};
   std::function<void()> waitHook_;
   std::string lastError_;
+  std::unique_ptr<TlsStream> tls_;
+  TlsFailure tlsFailure_ = TlsFailure::None;
   // Bytes received ahead of what ReadExact was asked for. A reply usually
   // arrives whole, so one recv takes the header and the payload together.
   std::vector<uint8_t> inbox_;

@@ -18,6 +18,7 @@
 
 #include "calder/install/installer.h"
 #include "calder/window/progress_window.h"
+#include "client/core/settings/server_trust.h"
 
 namespace {
 
@@ -95,6 +96,8 @@ int main(int argc, char** argv) {
   Arguments args;
   if (!ParseArguments(QCoreApplication::arguments(), &args)) return 2;
 
+  // The update server is verified as the program verifies its server.
+  marlo::ApplyServerTrust(args.options.programDir);
   std::string error;
   const bool ok = args.window ? RunInWindow(args.options, &error) : RunWithoutWindow(args.options, &error);
   if (!ok) std::fprintf(stderr, "calder: %s\n", error.c_str());

@@ -52,6 +52,11 @@ std::string UsageText() {
          "  --publish FOLDER          publish the files of FOLDER as a new client version in\n"
          "                            the update folder (UpdateTime.ini lists them), then exit\n"
          "  --update-time TIME        its publication time, \"YYYY-MM-DD hh:nn:ss\" (default now)\n"
+         "  --tls-cert PATH           PEM certificate (and its chain) served on every port\n"
+         "  --tls-key PATH            its private key (PEM)\n"
+         "                            (with --demo and neither: demo certificates beside --db,\n"
+         "                            made on first start; clients trust demo-ca.pem)\n"
+         "  --insecure-plaintext      for tests only: no TLS, frames travel in clear\n"
          "  --help                    this text\n"
          "Prints \"topupd ready main=<port> message=<port> update=<port>\" once it listens.\n";
 }
@@ -60,6 +65,11 @@ std::string UpdateFolder(const Options& options) {
   if (!options.updateDir.empty()) return options.updateDir;
   const size_t slash = options.dbPath.rfind('/');
   return slash == std::string::npos ? std::string("updates") : options.dbPath.substr(0, slash + 1) + "updates";
+}
+
+std::string DatabaseFolder(const Options& options) {
+  const size_t slash = options.dbPath.rfind('/');
+  return slash == std::string::npos ? std::string(".") : options.dbPath.substr(0, slash == 0 ? 1 : slash);
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error) {
@@ -138,6 +148,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(&o.publishDir) || o.publishDir.empty()) return fail("--publish needs a folder");
     } else if (a == "--update-time") {
       if (!value(&o.updateTime) || o.updateTime.empty()) return fail("--update-time needs a time");
+    } else if (a == "--tls-cert") {
+      if (!value(&o.tlsCertificate) || o.tlsCertificate.empty()) return fail("--tls-cert needs a path");
+    } else if (a == "--tls-key") {
+      if (!value(&o.tlsKey) || o.tlsKey.empty()) return fail("--tls-key needs a path");
+    } else if (a == "--insecure-plaintext") {
+      o.insecurePlaintext = true;
     } else if (a == "--page-size") {
       if (!intArg(1, 10000, &o.pageSize)) return fail("--page-size needs rows 1-10000");
     } else {
@@ -145,6 +161,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     }
   }
   if (o.demo) o.logVerificationCodes = true;
+  if (o.tlsCertificate.empty() != o.tlsKey.empty()) return fail("--tls-cert and --tls-key go together");
+  if (o.insecurePlaintext && !o.tlsCertificate.empty()) {
+    return fail("--insecure-plaintext and --tls-cert exclude each other");
+  }
   return o;
 }
 

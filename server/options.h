@@ -34,6 +34,9 @@ struct Options {
   int pageSize = 20;                  // rows of one page of the record windows
   std::string publishDir;             // publish this folder as a new client version, then exit
   std::string updateTime;             // its publication time; empty: now
+  std::string tlsCertificate;         // PEM certificate (and chain) every port serves
+  std::string tlsKey;                 // its private key
+  bool insecurePlaintext = false;     // tests only: no TLS at all
   bool help = false;
 };
 
@@ -44,5 +47,8 @@ std::string UsageText();
 
 // Where the update files are: --update-dir, or "updates" beside the database.
 std::string UpdateFolder(const Options& options);
+
+// The folder of the database ("." when the path names none).
+std::string DatabaseFolder(const Options& options);
 
 }  // namespace marlo::topupd

@@ -9,6 +9,7 @@
 #include "server/log.h"
 #include "server/ports.h"
 #include "server/sale/sale_outcomes.h"
+#include "server/tls/server_tls.h"
 
 namespace marlo::topupd {
 
@@ -34,12 +35,33 @@ ConnectionLimits LimitsFor(const Options& o) {
   return l;
 }
 
+// The context every port serves with; nullptr in plaintext mode (then
+// *error stays empty).
+std::unique_ptr<asio::ssl::context> TlsFor(const Options& o, std::string* error) {
+  if (o.insecurePlaintext) return nullptr;
+  std::optional<TlsFiles> files;
+  if (!o.tlsCertificate.empty()) {
+    files = TlsFiles{o.tlsCertificate, o.tlsKey};
+  } else if (o.demo) {
+    files = DemoCertificates(DatabaseFolder(o), error);
+  } else if (error != nullptr) {
+    *error = "TLS needs --tls-cert and --tls-key (--insecure-plaintext only for tests)";
+  }
+  return files ? ServerTlsContext(*files, error) : nullptr;
+}
+
 }  // namespace
 
 Server::Server(const Options& options) : options_(options) {}
 
 std::unique_ptr<Server> Server::Start(const Options& options, std::string* error) {
   std::unique_ptr<Server> s(new Server(options));
+  std::string tlsError;
+  s->tls_ = TlsFor(s->options_, &tlsError);
+  if (!s->tls_ && !options.insecurePlaintext) {
+    if (error != nullptr) *error = tlsError;
+    return nullptr;
+  }
   s->db_ = OpenDatabase(s->options_, error);
   if (!s->db_) return nullptr;
   try {
@@ -59,7 +81,7 @@ std::unique_ptr<Server> Server::Start(const Options& options, std::string* error
   s->messageTable_ = MessagePortTable();
   s->updateTable_ = UpdatePortTable();
   s->network_ = std::make_unique<Network>(*s->services_, LimitsFor(s->options_),
-                                          s->options_.handlerThreads);
+                                          s->options_.handlerThreads, s->tls_.get());
   Network& net = *s->network_;
   const std::string& address = options.bindAddress;
   if ((s->mainPort_ = net.Listen(address, options.mainPort, s->mainTable_, error)) == 0 ||

@@ -3,6 +3,8 @@
 // main.cpp runs one until a signal; tests and the benchmark run it in-process.
 #pragma once
 
+#include <asio/ssl/context.hpp>
+
 #include <memory>
 #include <string>
 
@@ -41,6 +43,7 @@ class Server {
   SessionTable sessions_;
   std::unique_ptr<Services> services_;
   DispatchTable mainTable_, messageTable_, updateTable_;
+  std::unique_ptr<asio::ssl::context> tls_;  // nullptr: plaintext
   std::unique_ptr<Network> network_;
   int mainPort_ = 0, messagePort_ = 0, updatePort_ = 0;
   std::unique_ptr<CarrierSimulator> carrier_;

@@ -7,6 +7,7 @@
 #include "api/channel/return_codes.h"
 #include "api/channel/server_session.h"
 #include "api/exports/guard.h"
+#include "brevik/tls_settings.h"
 #include "common/text.h"
 #include "tessin/tessin.h"
 
@@ -153,5 +154,19 @@ int32_t GetViso(void) { return 7; }
 void InitIdAntiFreeze(void) { SetAntiFreeze(true); }
 
 void SetMessagePump(void (*pump)(void)) { SetPump(pump); }
+
+void SetTransportSecurity(const char* caFile, bool insecurePlaintext) {
+  Guarded(0, [&] {
+    SetTlsSettings({caFile != nullptr ? caFile : "", insecurePlaintext});
+    return 0;
+  });
+}
+
+int32_t GetTlsFailure(void) {
+  return Guarded<int32_t>(0, [] {
+    const auto main = Session().Connection(Channel::Main);
+    return main ? static_cast<int32_t>(main->TlsFailureKind()) : 0;
+  });
+}
 
 }  // extern "C"

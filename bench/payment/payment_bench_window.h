@@ -30,6 +30,7 @@ class PaymentBenchWindow {
     server_ = StartServer(DemoServerOptions(folder_.file("topupd.db")));
     if (!server_) return;
     data_.create({std::string(MARLO_SOURCE_DIR) + "/common/DRJF.xml", folder_.file("clidata.db")}, {});
+    SetTransportSecurity(nullptr, true);  // the demo server of the benchmarks speaks in clear
     if (!InitAPI("127.0.0.1", server_->MainPort(), 3, server_->MessagePort())) return;
     LoginReply reply{};
     const uint8_t rc = Login(DemoLogin(), &reply);

@@ -85,6 +85,7 @@ void BM_LibraryPage(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
   const Served& s = g_servers[rows];
   CloseAPI(true);
+  SetTransportSecurity(nullptr, true);  // the demo server of the benchmarks speaks in clear
   InitAPI("127.0.0.1", s.server->MainPort(), 10, s.server->MessagePort());
   LoginReply reply{};
   Login(marlo::bench::DemoLogin(), &reply);

@@ -14,59 +14,19 @@
 #include "brevik/frame.h"
 #include "echo_server.h"
 #include "loopback_socket.h"
-#include "tessin/tessin.h"
+#include "sale_loops.h"
 
 namespace {
 
-using marlo::AddMoneyReply;
-using marlo::AddMoneyRequest;
-
-std::vector<uint8_t> Frame(std::span<const uint8_t> payload) {
-  return marlo::BuildFrame(marlo::ProcessClientId(), payload);
-}
-
-const std::vector<uint8_t>& ReplyFrame() {
-  static const std::vector<uint8_t> frame = [] {
-    std::vector<uint8_t> payload(sizeof(AddMoneyReply), 0);
-    payload[220] = 7;  // a record id, so the reply is not all zeros
-    return Frame(payload);
-  }();
-  return frame;
-}
-
-AddMoneyRequest Sale() {
-  AddMoneyRequest r{};
-  marlo::SetRaw(r.target, "13800138000");
-  r.amount = 5000;
-  r.saleSeq = 1;
-  return r;
-}
-
-// One round trip through the library.
-class LibraryLoop {
- public:
-  explicit LibraryLoop(int port) : ok_(InitAPI("127.0.0.1", port, 5, port)) {}
-  ~LibraryLoop() { CloseAPI(true); }
-  bool ok() const { return ok_; }
-  bool operator()() {
-    return AddMoney(request_, &reply_, 0, false) == 0 && reply_.recordId == 7;
-  }
-
- private:
-  bool ok_;
-  AddMoneyRequest request_ = Sale();
-  AddMoneyReply reply_{};
-};
+using marlo::bench::LibraryLoop;
+using marlo::bench::ReplyFrame;
 
 // The same bytes over a plain blocking socket: one send, one read of the reply.
 class BareLoop {
  public:
   explicit BareLoop(int port) : fd_(marlo::testsupport::ConnectToLoopback(port)) {
     // The very bytes the library sends: command code 0 and the filled record.
-    std::vector<uint8_t> payload(4 + sizeof(AddMoneyRequest), 0);
-    const AddMoneyRequest request = Sale();
-    std::memcpy(payload.data() + 4, &request, sizeof request);
-    frame_ = Frame(payload);
+    frame_ = marlo::bench::SaleFrame();
     reply_.resize(ReplyFrame().size());
   }
   ~BareLoop() {
@@ -76,7 +36,7 @@ class BareLoop {
   bool operator()() {
     return ::send(fd_, frame_.data(), frame_.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(frame_.size()) &&
            marlo::testsupport::ReadAll(fd_, reply_.data(), reply_.size()) &&
-           reply_[marlo::kFrameHeaderSize + 220] == 7;
+           reply_[marlo::kFrameHeaderSize + marlo::bench::kReplyRecordIdOffset] == 7;
   }
 
  private:
@@ -119,13 +79,7 @@ void CompareInterleaved() {
   constexpr int kBatch = 5000;
   double librarySeconds = 0;
   double bareSeconds = 0;
-  const auto timed = [](auto& loop) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kBatch; ++i) {
-      if (!loop()) return -1.0;
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  };
+  const auto timed = [](auto& loop) { return marlo::bench::TimedBatch(loop, kBatch); };
   for (int round = 0; round < kRounds; ++round) {
     const double l = timed(library);
     const double b = timed(bare);
@@ -146,6 +100,8 @@ void CompareInterleaved() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The echo server speaks bare frames (bench_tls compares the same over TLS).
+  SetTransportSecurity(nullptr, true);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -34,6 +34,8 @@ topupd::Options DemoServerOptions(const std::string& dbPath) {
   options.mainPort = options.messagePort = options.updatePort = 0;
   options.demo = true;
   options.carrierDelayMs = 3600000;
+  // The benchmarks' frame clients speak bare frames; a TLS benchmark turns this off.
+  options.insecurePlaintext = true;
   return options;
 }
 

@@ -28,17 +28,47 @@ ClientConnection::ClientConnection(Network& network, asio::ip::tcp::socket socke
       timer_(network.io_),
       table_(table),
       address_(std::move(address)),
-      peer_(std::move(peer)) {}
+      peer_(std::move(peer)) {
+  if (network.tls_ != nullptr) tls_ = std::make_unique<asio::ssl::stream<asio::ip::tcp::socket&>>(socket_, *network.tls_);
+}
 
 void ClientConnection::Start() {
   const ConnectionLimits& l = network_.limits_;
   idleUntil_ = Clock::now() + Ms(std::min(l.loginIdleMs, l.idleMs));
-  Continue();
+  if (!tls_) {
+    Continue();
+    return;
+  }
+  Deadline(idleUntil_, "TLS handshake not completed in time");
+  tls_->async_handshake(asio::ssl::stream_base::server, [self = shared_from_this()](const std::error_code& ec) {
+    if (self->closed_) return;
+    if (ec) {
+      self->Close("TLS handshake failed: " + ec.message());
+      return;
+    }
+    self->Continue();
+  });
+}
+
+bool ClientConnection::ClaimClient(const ClientId& client) {
+  if (claimed_ && client == claimedId_) return true;
+  if (claimed_) network_.clients_.Release(claimedId_);
+  claimed_ = false;
+  std::string holder;
+  if (!network_.clients_.Claim(client, address_, &holder)) {
+    LogLine("peer=" + peer_ + " client=" + ShortClientId(client) + " refused: client id in use from " + holder);
+    return false;
+  }
+  claimed_ = true;
+  claimedId_ = client;
+  return true;
 }
 
 void ClientConnection::Close(const std::string& why) {
   if (closed_) return;
   closed_ = true;
+  if (claimed_) network_.clients_.Release(claimedId_);
+  claimed_ = false;
   if (!why.empty()) LogLine("peer=" + peer_ + " connection closed: " + why);
   ++timerGeneration_;
   timer_.cancel();
@@ -58,6 +88,17 @@ void ClientConnection::Deadline(Clock::time_point when, const char* why) {
 }
 
 void ClientConnection::WaitForBytes() {
+  if (!tls_) {
+    WaitForSocket();
+    return;
+  }
+  // The session may hold decrypted bytes the socket no longer shows: read first.
+  asio::post(network_.io_, [self = shared_from_this()] {
+    if (!self->closed_) self->OnReadable();
+  });
+}
+
+void ClientConnection::WaitForSocket() {
   socket_.async_wait(asio::ip::tcp::socket::wait_read,
                      [self = shared_from_this()](const std::error_code& ec) {
                        if (self->closed_) return;
@@ -74,9 +115,9 @@ void ClientConnection::OnReadable() {
   // bytes owns no read buffer of its own.
   static uint8_t chunk[64 * 1024];
   std::error_code ec;
-  const size_t n = socket_.read_some(asio::buffer(chunk), ec);
+  const size_t n = tls_ ? tls_->read_some(asio::buffer(chunk), ec) : socket_.read_some(asio::buffer(chunk), ec);
   if (ec == asio::error::would_block || ec == asio::error::try_again) {
-    WaitForBytes();
+    WaitForSocket();
     return;
   }
   if (ec) {
@@ -109,6 +150,10 @@ void ClientConnection::Continue() {
       Deadline(frameStart_ + Ms(network_.limits_.frameMs), "frame not completed in time");
     }
     WaitForBytes();
+    return;
+  }
+  if (!ClaimClient(frame.clientId)) {
+    Close("");
     return;
   }
   ++timerGeneration_;
@@ -149,15 +194,19 @@ void ClientConnection::Reply(const ClientId& client, Outcome outcome, size_t fra
   const auto* bytes = reinterpret_cast<const uint8_t*>(outcome.bytes.data());
   sending_ = BuildFrame(client, {bytes, outcome.bytes.size()});
   Deadline(now + Ms(l.sendMs), "reply not taken in time");
-  asio::async_write(socket_, asio::buffer(sending_),
-                    [self = shared_from_this(), frameSize](const std::error_code& ec, size_t) {
-                      if (self->closed_) return;
-                      if (ec) {
-                        self->Close("reply could not be sent");
-                        return;
-                      }
-                      self->Done(frameSize);
-                    });
+  auto sent = [self = shared_from_this(), frameSize](const std::error_code& ec, size_t) {
+    if (self->closed_) return;
+    if (ec) {
+      self->Close("reply could not be sent");
+      return;
+    }
+    self->Done(frameSize);
+  };
+  if (tls_) {
+    asio::async_write(*tls_, asio::buffer(sending_), std::move(sent));
+  } else {
+    asio::async_write(socket_, asio::buffer(sending_), std::move(sent));
+  }
 }
 
 void ClientConnection::Done(size_t frameSize) {

@@ -2,9 +2,12 @@
 // out, one request at a time and in order. A single deadline timer watches
 // whatever the connection waits for: the rest of a frame (from its first
 // byte), the peer taking a reply, or the next request (short before a login).
+// With TLS, the handshake comes first, under the deadline of a connection
+// before its login; a peer that does not speak TLS is dropped at its first bytes.
 #pragma once
 
 #include <asio/ip/tcp.hpp>
+#include <asio/ssl/stream.hpp>
 #include <asio/steady_timer.hpp>
 
 #include <chrono>
@@ -30,6 +33,8 @@ class ClientConnection : public std::enable_shared_from_this<ClientConnection> {
  private:
   using Clock = std::chrono::steady_clock;
   void WaitForBytes();
+  void WaitForSocket();
+  bool ClaimClient(const ClientId& client);
   void OnReadable();
   void Continue();  // serve a complete frame in the buffer, or wait for more bytes
   void Serve(size_t frameSize, const ClientId& client, std::vector<uint8_t> payload);
@@ -39,6 +44,8 @@ class ClientConnection : public std::enable_shared_from_this<ClientConnection> {
 
   Network& network_;
   asio::ip::tcp::socket socket_;
+  // The TLS session over socket_; nullptr when the server speaks plain TCP.
+  std::unique_ptr<asio::ssl::stream<asio::ip::tcp::socket&>> tls_;
   asio::steady_timer timer_;
   uint64_t timerGeneration_ = 0;
   const DispatchTable& table_;
@@ -51,6 +58,8 @@ class ClientConnection : public std::enable_shared_from_this<ClientConnection> {
   bool served_ = false;
   bool loggedIn_ = false;
   bool closed_ = false;
+  bool claimed_ = false;  // claimedId_ counts this connection in the network's ClientAddresses
+  ClientId claimedId_{};
 };
 
 }  // namespace marlo::topupd

@@ -9,11 +9,13 @@
 
 namespace marlo::topupd {
 
-Network::Network(Services& services, const ConnectionLimits& limits, int handlerThreads)
+Network::Network(Services& services, const ConnectionLimits& limits, int handlerThreads,
+                 asio::ssl::context* tls)
     : services_(services),
       limits_(limits),
       work_(asio::make_work_guard(io_)),
-      pool_(static_cast<size_t>(handlerThreads)) {}
+      pool_(static_cast<size_t>(handlerThreads)),
+      tls_(tls) {}
 
 Network::~Network() { Stop(); }
 

@@ -7,6 +7,7 @@
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
+#include <asio/ssl/context.hpp>
 #include <asio/steady_timer.hpp>
 #include <asio/thread_pool.hpp>
 
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "server/dispatch.h"
+#include "server/net/client_addresses.h"
 #include "server/net/limits.h"
 #include "server/net/peer_counts.h"
 
@@ -28,7 +30,10 @@ class ClientConnection;
 
 class Network {
  public:
-  Network(Services& services, const ConnectionLimits& limits, int handlerThreads);
+  // tls: the context every connection is served with (kept by the caller);
+  // nullptr serves plain TCP.
+  Network(Services& services, const ConnectionLimits& limits, int handlerThreads,
+          asio::ssl::context* tls);
   ~Network();
   Network(const Network&) = delete;
   Network& operator=(const Network&) = delete;
@@ -62,6 +67,8 @@ class Network {
   asio::thread_pool pool_;
   std::vector<std::unique_ptr<Port>> ports_;
   PeerCounts peers_;
+  ClientAddresses clients_;
+  asio::ssl::context* tls_;
   std::mutex registryMutex_;
   std::unordered_set<ClientConnection*> registry_;
   std::thread ioThread_;

@@ -6,6 +6,7 @@
 
 #include "brevik/frame.h"
 #include "loopback_socket.h"
+#include "tessin/tessin.h"
 
 namespace marlo::test {
 namespace {
@@ -31,7 +32,10 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
 
 ScriptedServer::ScriptedServer(Handler handler)
     : handler_(std::move(handler)),
-      listener_([this](int fd, int connection) { serve(fd, connection); }, 64) {}
+      listener_([this](int fd, int connection) { serve(fd, connection); }, 64) {
+  // It reads and writes bare frames: the library under test speaks them in clear.
+  SetTransportSecurity(nullptr, true);
+}
 
 ScriptedServer::~ScriptedServer() = default;
 

@@ -10,14 +10,18 @@
 #include <vector>
 
 #include "brevik/frame.h"
+#include "brevik/tls_settings.h"
 #include "loopback_listener.h"
 
 namespace marlo::test {
 
 class LoopbackServer {
  public:
+  // Its handlers read and write bare frames: clients of this process speak them in clear.
   explicit LoopbackServer(std::function<void(int fd)> handler)
-      : listener_([handler = std::move(handler)](int fd, int) { handler(fd); }) {}
+      : listener_([handler = std::move(handler)](int fd, int) { handler(fd); }) {
+    SetTlsSettings({"", true});
+  }
 
   int Port() const { return listener_.port(); }
   int Accepted() const { return listener_.accepted(); }

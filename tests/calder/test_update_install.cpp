@@ -40,7 +40,8 @@ class UpdateInstall : public ::testing::Test {
     // The installed version.
     WriteFile(program_.file("marlo"), ProgramSaying("old"), true);
     WriteFile(program_.file("libtessin.so"), "tessin 1");
-    WriteFile(program_.file("CliSet.ini"), "[ServerSet]\r\nLastLoginNo=8001\r\n");
+    // calder verifies the update server as the program does: against the CA CliSet.ini names.
+    WriteFile(program_.file("CliSet.ini"), "[ServerSet]\r\nLastLoginNo=8001\r\nCAFile=" + server_.caFile() + "\r\n");
     WriteFile(program_.file("System.ini"), "[Config]\r\nUpdateServer=127.0.0.1\r\nBBUpdate=2026-01-01\r\n");
     // The new one: more than one part in the large file, a new folder.
     WriteFile(release_.file("marlo"), ProgramSaying("new"), true);

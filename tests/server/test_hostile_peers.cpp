@@ -33,7 +33,7 @@ class HostilePeers : public TopupdTest {
 };
 
 TEST_F(HostilePeers, SilentSocketsNeitherLockCountersOutNorStay) {
-  start({"--login-idle-s", "2"});
+  start({"--login-idle-s", "2", "--insecure-plaintext"});
   // 600 sockets that never say a word, from twelve addresses.
   std::vector<std::unique_ptr<RawClient>> silent;
   for (int i = 0; i < 600; ++i) {
@@ -71,7 +71,7 @@ TEST_F(HostilePeers, SilentSocketsNeitherLockCountersOutNorStay) {
 }
 
 TEST_F(HostilePeers, DribbledFrameIsDroppedAtItsDeadline) {
-  start({"--frame-timeout-ms", "1000"});
+  start({"--frame-timeout-ms", "1000", "--insecure-plaintext"});
   RawClient dribbler(server_->mainPort());
   std::vector<uint8_t> code(4, 0);
   const std::vector<uint8_t> frame = BuildFrame(RandomClientId(), code);
@@ -87,7 +87,7 @@ TEST_F(HostilePeers, DribbledFrameIsDroppedAtItsDeadline) {
 }
 
 TEST_F(HostilePeers, PeerThatNeverReadsIsDroppedWhileOthersAreServed) {
-  start({"--send-timeout-ms", "1000"});
+  start({"--send-timeout-ms", "1000", "--insecure-plaintext"});
   const std::string folder = server_->folder() + "/updates";
   std::filesystem::create_directories(folder);
   std::ofstream(folder + "/big.bin") << std::string(4 * 1024 * 1024, 'x');

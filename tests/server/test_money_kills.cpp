@@ -54,12 +54,18 @@ void Note(int fd, char kind, int status = 0, int record = 0, int value = 0, int 
 }
 
 // The client process of one clerk: logs in once (the server keeps the login
-// across its restarts) and works until the stop file appears.
+// across its restarts; the first login is tried until a server takes it) and works until the stop file appears.
 [[noreturn]] void RunClerk(const TopupdProcess& server, int index, const std::string& answers,
                            const std::string& stopFile, int subId) {
   const Clerk& clerk = kClerks[index];
   const int fd = ::open(answers.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-  if (!Connect(server) || LogIn(clerk.user).result != 0) _exit(3);
+  // The server may be killed before the first login is through: try again, as a clerk would.
+  bool in = false;
+  for (int attempt = 0; attempt < 200 && !in; ++attempt) {
+    in = Connect(server) && LogIn(clerk.user).result == 0;
+    if (!in) std::this_thread::sleep_for(50ms);
+  }
+  if (!in) _exit(3);
   int32_t lastSale = 0, lastValue = 0;
   for (int i = 0; ::access(stopFile.c_str(), F_OK) != 0; ++i) {
     int rc = 0;

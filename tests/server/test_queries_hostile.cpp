@@ -65,7 +65,7 @@ TEST_F(Hostile, ConditionsNeverReachAnotherAccount) {
 // The library refuses texts longer than its buffer; a client that sends one
 // anyway gets a refusal too.
 TEST_F(Hostile, OverlongTexts) {
-  start();
+  start({"--insecure-plaintext"});
   logIn("8001");
   const std::string text = "MainID > 0" + std::string(1100, ' ');
   GetJFRecordNumReply count{};

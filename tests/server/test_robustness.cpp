@@ -30,7 +30,7 @@ int32_t StatusOf(const std::string& reply) {
 class Robustness : public ::testing::Test {
  protected:
   void SetUp() override {
-    server_ = std::make_unique<TopupdProcess>();
+    server_ = std::make_unique<TopupdProcess>(std::vector<std::string>{"--insecure-plaintext"});
     ASSERT_TRUE(server_->running());
     ASSERT_TRUE(Connect(*server_));
     ASSERT_EQ(LogIn("8001").result, 0);
@@ -158,7 +158,7 @@ TEST_F(Robustness, FramesSplitAnyhowOrSentTogetherAreReadWhole) {
 // With a short idle time-out: the silent connection is closed, while a
 // half-sent frame and fresh clients do not hold anybody up.
 TEST_F(Robustness, SilentClientIsClosedWhileOthersAreServed) {
-  TopupdProcess idle({"--idle-timeout-s", "1"});
+  TopupdProcess idle({"--idle-timeout-s", "1", "--insecure-plaintext"});
   ASSERT_TRUE(idle.running());
   RawClient silent(idle.mainPort());
   ASSERT_TRUE(silent.connected());

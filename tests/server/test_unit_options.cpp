@@ -25,6 +25,12 @@ TEST(TopupdOptions, FlagsSetTheirValues) {
   EXPECT_TRUE(o->demo);
   EXPECT_TRUE(o->logVerificationCodes) << "the demo always logs its codes";
   EXPECT_FALSE(o->fullSync);
+  EXPECT_FALSE(o->insecurePlaintext) << "TLS unless asked otherwise";
+
+  const auto tls = ParseOptions({"--tls-cert", "c.pem", "--tls-key", "k.pem"}, &error);
+  ASSERT_TRUE(tls) << error;
+  EXPECT_EQ(tls->tlsCertificate, "c.pem");
+  EXPECT_EQ(tls->tlsKey, "k.pem");
 }
 
 TEST(TopupdOptions, DefaultsAreTheNetworksPorts) {
@@ -41,7 +47,9 @@ TEST(TopupdOptions, BadValuesAreRefusedWithAReason) {
   const std::vector<std::vector<std::string>> bad = {
       {"--port", "70000"}, {"--port", "12a"}, {"--port"},           {"--dialect", "sql"},
       {"--carrier-fail-digit", "12"},        {"--same-number-minutes", "-1"}, {"--frobnicate"},
-      {"--db", ""}};
+      {"--db", ""},
+      {"--tls-cert", "c.pem"},  // without its key
+      {"--insecure-plaintext", "--tls-cert", "c.pem", "--tls-key", "k.pem"}};
   for (const auto& args : bad) {
     std::string error;
     EXPECT_FALSE(ParseOptions(args, &error)) << args[0];

@@ -37,7 +37,7 @@ class UpdateFiles : public ServerTest {
 };
 
 TEST_F(UpdateFiles, FilesOfTheFolderOnly) {
-  start();
+  start({"--insecure-plaintext"});
   const std::string folder = server_->folder() + "/updates";
   ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
   ASSERT_EQ(mkdir((folder + "/sub").c_str(), 0755), 0);

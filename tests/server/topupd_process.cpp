@@ -8,11 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include "tls_certificates.h"
 
 namespace marlo::test {
 
@@ -28,6 +31,15 @@ std::string BinaryPath() {
 
 TopupdProcess::TopupdProcess(std::vector<std::string> extraOptions)
     : extraOptions_(std::move(extraOptions)) {
+  const auto given = [&](const char* option) {
+    return std::find(extraOptions_.begin(), extraOptions_.end(), option) != extraOptions_.end();
+  };
+  plaintext_ = given("--insecure-plaintext");
+  if (!plaintext_ && !given("--tls-cert")) {
+    const CertificateFiles& tls = TestCertificates();
+    extraOptions_.insert(extraOptions_.end(), {"--tls-cert", tls.certificate, "--tls-key", tls.key});
+  }
+  UseTestTransport(plaintext_);
   char pattern[] = "/tmp/topupd-test-XXXXXX";
   folder_ = mkdtemp(pattern);
   dbPath_ = folder_ + "/network.db";
@@ -89,6 +101,8 @@ bool TopupdProcess::launch(bool demo, const std::vector<std::string>& once) {
   }
   return true;
 }
+
+std::string TopupdProcess::caFile() const { return plaintext_ ? std::string() : TestCertificates().caFile; }
 
 std::string TopupdProcess::log() const {
   std::ifstream in(logPath_);

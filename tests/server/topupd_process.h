@@ -15,7 +15,9 @@ namespace marlo::test {
 
 class TopupdProcess {
  public:
-  // Starts topupd --demo with the given extra options.
+  // Starts topupd --demo with the given extra options, serving TLS with the
+  // test certificates unless they include --insecure-plaintext or --tls-cert;
+  // points this process's transport at it (tls_certificates.h).
   explicit TopupdProcess(std::vector<std::string> extraOptions = {});
   ~TopupdProcess();
   TopupdProcess(const TopupdProcess&) = delete;
@@ -28,6 +30,9 @@ class TopupdProcess {
   int updatePort() const { return updatePort_; }
   const std::string& dbPath() const { return dbPath_; }
   const std::string& folder() const { return folder_; }
+  bool plaintext() const { return plaintext_; }
+  // The CA file a client trusts to accept this server ("" in plaintext).
+  std::string caFile() const;
 
   std::string log() const;
   // The first match of pattern in the log, waiting for it up to the time-out.
@@ -59,6 +64,7 @@ class TopupdProcess {
   int messagePort_ = 0;
   int updatePort_ = 0;
   std::string logCopy_;
+  bool plaintext_ = false;
 };
 
 }  // namespace marlo::test

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "brevik/frame.h"
+#include "brevik/tls_settings.h"
 #include "loopback_listener.h"
 #include "loopback_socket.h"
 
@@ -19,8 +20,11 @@ namespace {
 class OneShotServer {
  public:
   using Script = std::function<std::vector<uint8_t>(const std::vector<uint8_t>& payload)>;
+  // Bare frames: the transfer under test speaks them in clear.
   explicit OneShotServer(Script script)
-      : script_(std::move(script)), listener_([this](int fd, int) { serve(fd); }) {}
+      : script_(std::move(script)), listener_([this](int fd, int) { serve(fd); }) {
+    SetTlsSettings({"", true});
+  }
   int port() const { return listener_.port(); }
 
  private:

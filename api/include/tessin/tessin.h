@@ -83,6 +83,18 @@ TESSIN_API void InitIdAntiFreeze(void);
 // it must do nothing on threads without an event loop. nullptr clears it.
 TESSIN_API void SetMessagePump(void (*pump)(void));
 
+// How the connections made from now on are secured. Every connection speaks
+// TLS 1.3 and verifies the server's certificate against the system's trust
+// store and, when caFile names one, the CAs of that PEM file, and against the
+// host given to InitAPI. insecurePlaintext turns TLS off, for tests against a
+// server started with --insecure-plaintext only.
+TESSIN_API void SetTransportSecurity(const char* caFile, bool insecurePlaintext);
+// Why the main connection's last connect failed its TLS part: 0 it did not,
+// 1 the certificate is not from a trusted CA, 2 it has expired (or is not yet
+// valid), 3 it is for another host, 4 the handshake failed otherwise (no TLS
+// server there), 5 the CA file cannot be read. The reason went to stderr.
+TESSIN_API int32_t GetTlsFailure(void);
+
 // Command 301, status only; waits for the main connection only if it is free,
 // otherwise uses a connection of its own. Does not call the pump.
 TESSIN_API uint8_t CheckNet(void);

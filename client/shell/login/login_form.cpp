@@ -10,6 +10,7 @@
 
 #include "client/core/data/pub_data.h"
 #include "client/core/settings/cliset.h"
+#include "client/core/settings/server_trust.h"
 #include "client/core/state/client_state.h"
 #include "client/core/state/login_expiry.h"
 #include "client/core/state/program_dir.h"
@@ -252,9 +253,11 @@ void TLoginForm::btnOkClick() {
   busy_ = true;
   ui->btnOk->setEnabled(false);
   ui->btnOk->repaint();
+  if (!state.APIReady) ApplyServerTrust(programDir());
   if (!state.APIReady && !InitAPI(server.c_str(), state.Port, state.ReadTimeOut, state.MesPort)) {
     busy_ = false;
-    ui::InfoBox(QStringLiteral("网络连接错误,请确认网络连接！"), QStringLiteral("系统提示"), this);
+    const QString tls = TlsFailureText(GetTlsFailure());
+    ui::InfoBox(tls.isEmpty() ? QStringLiteral("网络连接错误,请确认网络连接！") : tls, QStringLiteral("系统提示"), this);
     ui->btnOk->setEnabled(true);
     return;
   }

@@ -35,6 +35,23 @@ LoginRefusal LoginRefusalFor(int32_t result) {
   }
 }
 
+QString TlsFailureText(int32_t failure) {
+  switch (failure) {
+    case 0:
+      return {};
+    case 1:
+      return QStringLiteral("服务器证书不受信任，无法建立安全连接！");
+    case 2:
+      return QStringLiteral("服务器证书已过期，无法建立安全连接！");
+    case 3:
+      return QStringLiteral("服务器证书与服务器地址不符，无法建立安全连接！");
+    case 5:
+      return QStringLiteral("无法读取CA证书文件，请检查设置！");
+    default:
+      return QStringLiteral("无法与服务器建立安全连接！");
+  }
+}
+
 void ApplyLoginReply(const LoginReply& reply, ClientState& state) {
   state.AccountID = reply.accountId;
   state.CheckIntervalMs = reply.checkInterval * 1000;

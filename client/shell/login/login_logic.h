@@ -28,6 +28,10 @@ struct LoginRefusal {
 // For results 1, 2, 3 and any unknown one (0 and 4 are not refusals).
 LoginRefusal LoginRefusalFor(int32_t result);
 
+// The line shown when connecting failed for the reason GetTlsFailure gives
+// (1 to 5); an empty text for 0 (a plain connection failure).
+QString TlsFailureText(int32_t failure);
+
 // Copies the accepted login into the state: account, intervals, flags, web
 // addresses, the SQL dialect, the sale sequence, the pay-password length.
 void ApplyLoginReply(const LoginReply& reply, ClientState& state);

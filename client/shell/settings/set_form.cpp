@@ -19,6 +19,10 @@ TSetForm::TSetForm(std::string programDir, QWidget* parent)
       iniPath_(CliSetPath(programDir.empty() ? ProgramDirectory() : programDir)) {
   ui->setupUi(this);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  // The file keeps one more key this window does not edit.
+  setToolTip(QStringLiteral("与服务器的连接均经TLS加密并验证服务器证书。\n"
+                            "服务器证书若非系统信任的机构签发，请在CliSet.ini的[ServerSet]中以CAFile\n"
+                            "指定其CA证书文件（PEM格式，可写相对程序目录的路径）。"));
   // Kept in the file but not the operator's to change here.
   for (QWidget* field : {static_cast<QWidget*>(ui->edtServerName), static_cast<QWidget*>(ui->edtPort)})
     ui->layValues->setRowVisible(field, false);

@@ -53,7 +53,8 @@ class LoginSetup {
                       {"Port", std::to_string(server.mainPort())},
                       {"MesPort", std::to_string(server.messagePort())},
                       {"ReadTimeOut", "3"},
-                      {"ServerType", "0"}});
+                      {"ServerType", "0"},
+                      {"CAFile", server.caFile()}});
   }
   ~LoginSetup() {
     form.reset();

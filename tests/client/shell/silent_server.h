@@ -1,5 +1,7 @@
 // A loopback server that accepts every connection and never says a word:
-// a request sent to it waits for its reply until the read time-out.
+// a request sent to it waits for its reply until the read time-out. When the
+// process's transport is TLS it completes the handshake first (with the test
+// certificate), so that the silence is the reply's, not the handshake's.
 #pragma once
 
 #include <optional>
@@ -20,7 +22,7 @@ class SilentServer {
   void close();
 
  private:
-  std::optional<testsupport::LoopbackListener> listener_;  // no serve function: silence
+  std::optional<testsupport::LoopbackListener> listener_;
   int port_ = 0;
 };
 

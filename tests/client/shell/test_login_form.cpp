@@ -8,6 +8,7 @@
 
 #include "login_fixture.h"
 #include "silent_server.h"
+#include "tls_certificates.h"
 #include "test_db.h"
 
 namespace marlo {
@@ -137,6 +138,29 @@ TEST(LoginForm, ThreeFailuresEndTheProgramAndAFailedConnectionIsNoFailure) {
   EXPECT_TRUE(s.closed());
   EXPECT_EQ(s.form->result(), QDialog::Rejected);
   EXPECT_FALSE(State().APIReady);
+}
+
+// A server the client must not trust is one clear line, not a network error.
+TEST(LoginForm, RefusedServerCertificateIsSaidInOneLine) {
+  const test::CertificateFiles& expired = test::TestCertificates(test::CertificateKind::Expired);
+  struct Case {
+    std::vector<std::string> serverOptions;
+    bool trustTestCa;
+    QString said;
+  };
+  const Case cases[] = {
+      {{"--tls-cert", expired.certificate, "--tls-key", expired.key}, true, "服务器证书已过期，无法建立安全连接！"},
+      {{}, false, "服务器证书不受信任，无法建立安全连接！"},
+  };
+  for (const Case& c : cases) {
+    LoginSetup s(c.serverOptions);
+    if (!c.trustTestCa) WriteCliSet(s.dir, {{"CAFile", ""}});
+    s.open();
+    s.logIn("8001", "123456");
+    EXPECT_EQ(s.boxes->texts(), QStringList{c.said});
+    EXPECT_EQ(s.form->failedLogins(), 0);
+    EXPECT_FALSE(State().APIReady);
+  }
 }
 
 TEST(LoginForm, EmptyFieldsAreAskedForWithoutCallingTheServer) {
