@@ -9,16 +9,16 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QMetaObject>
 #include <QProcess>
-#include <QThread>
 
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "calder/install/installer.h"
 #include "calder/window/progress_window.h"
 #include "client/core/settings/server_trust.h"
+#include "client/core/workers/hand_over.h"
 
 namespace {
 
@@ -62,20 +62,21 @@ bool ParseArguments(const QStringList& args, Arguments* out) {
 bool RunInWindow(InstallerOptions options, std::string* error) {
   marlo::calder::ProgressWindow window;
   Installer installer(std::move(options), [&window](const InstallProgress& p) {
-    QMetaObject::invokeMethod(&window, [&window, p] { window.showProgress(p); }, Qt::QueuedConnection);
+    marlo::PostTo(&window, [&window, p] { window.showProgress(p); });
   });
   bool ok = false;
-  std::unique_ptr<QThread> worker(QThread::create([&] {
+  window.show();
+  // A plain thread: joining it orders its result before the reads below in
+  // a way a race detector sees too.
+  std::thread worker([&] {
     ok = installer.run(error);
     const QString text = QString::fromStdString(*error);
-    QMetaObject::invokeMethod(&window, [&window, ok, text] { window.showResult(ok, text); }, Qt::QueuedConnection);
-  }));
-  window.show();
-  worker->start();
+    marlo::PostTo(&window, [&window, ok, text] { window.showResult(ok, text); });
+  });
   window.exec();
   // Closed before the end: give up before the swap, then wait for the run.
   installer.cancel();
-  worker->wait();
+  worker.join();
   return ok;
 }
 

@@ -15,11 +15,20 @@
 #include <sstream>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 #include "tls_certificates.h"
 
 namespace marlo::test {
 
 namespace {
+
+// A race the server's sanitizer build found fails the test that ran it; the
+// server's exit status alone is not looked at by every test.
+void FailOnRaceReport(const std::string& log) {
+  const size_t at = log.find("WARNING: ThreadSanitizer:");
+  if (at != std::string::npos) ADD_FAILURE() << "topupd reported a data race:\n" << log.substr(at);
+}
 
 // MARLO_TOPUPD runs another build of the server under the same tests.
 std::string BinaryPath() {
@@ -129,6 +138,7 @@ int TopupdProcess::terminate(int signal) {
   int status = 0;
   waitpid(pid_, &status, 0);
   pid_ = -1;
+  FailOnRaceReport(log());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -138,6 +148,7 @@ void TopupdProcess::kill() {
   int status = 0;
   waitpid(pid_, &status, 0);
   pid_ = -1;
+  FailOnRaceReport(log());
 }
 
 bool TopupdProcess::restart(bool demo, const std::vector<std::string>& once) {

@@ -1,11 +1,11 @@
 #include "client/core/state/login_expiry.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
 
 #include <atomic>
 #include <mutex>
 
+#include "client/core/workers/hand_over.h"
 #include "tessin/tessin.h"
 
 namespace marlo {
@@ -37,13 +37,11 @@ void CallHandler() {
   QCoreApplication* app = QCoreApplication::instance();
   if (!handler || app == nullptr) return;
   handlerRunning.store(true);
-  QMetaObject::invokeMethod(
-      app,
-      [handler] {
-        handler();
-        handlerRunning.store(false);
-      },
-      Qt::QueuedConnection);
+  // Called from the network worker too.
+  PostTo(app, [handler] {
+    handler();
+    handlerRunning.store(false);
+  });
 }
 
 }  // namespace

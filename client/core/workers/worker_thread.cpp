@@ -2,9 +2,15 @@
 
 #include <chrono>
 
+#include "client/core/workers/hand_over.h"
+
 namespace marlo {
 
-WorkerThread::WorkerThread(QObject* parent) : QThread(parent) { setFreeOnFinish(true); }
+WorkerThread::WorkerThread(QObject* parent) : QThread(parent) {
+  setFreeOnFinish(true);
+  // Emitted on the worker's thread once run() has returned.
+  connect(this, &QThread::finished, this, &HandOver, Qt::DirectConnection);
+}
 
 WorkerThread::~WorkerThread() {
   terminateWorker();
@@ -17,6 +23,12 @@ void WorkerThread::terminateWorker() {
     stop_.store(true);
   }
   sleepWake_.notify_all();
+}
+
+bool WorkerThread::wait(QDeadlineTimer deadline) {
+  const bool ended = QThread::wait(deadline);
+  if (ended) TakeOver();
+  return ended;
 }
 
 void WorkerThread::setFreeOnFinish(bool on) {
@@ -40,9 +52,7 @@ void WorkerThread::wakeUp() {
   sleepWake_.notify_all();
 }
 
-void WorkerThread::deliver(std::function<void()> call) {
-  QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
-}
+void WorkerThread::deliver(std::function<void()> call) { PostTo(this, std::move(call)); }
 
 bool WorkerThread::runOnCreatorThread(std::function<void()> call) {
   struct Done {

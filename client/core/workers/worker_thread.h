@@ -4,6 +4,7 @@
 // loop ends.
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QThread>
 
@@ -44,6 +45,9 @@ class WorkerThread : public QThread {
   // creating thread's event loop.
   void terminateWorker();
   bool terminating() const { return stop_.load(); }
+  // QThread::wait; once it returned true, everything the thread did is
+  // visible here, to a race detector too (see HandOver).
+  bool wait(QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
   void setFreeOnFinish(bool on);
 
  protected:

@@ -4,11 +4,6 @@
 
 #include <gtest/gtest.h>
 
-// Qt is not built with ThreadSanitizer: QThread::wait() hands over through
-// Qt's own futex-based lock, which the sanitizer cannot see, so destroying a
-// finished thread's wait condition looks like a race with its last wake-up.
-extern "C" __attribute__((visibility("default"))) const char* __tsan_default_suppressions() { return "race:QWaitCondition::~QWaitCondition\n"; }
-
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
