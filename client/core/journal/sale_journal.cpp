@@ -134,7 +134,13 @@ void SaleJournal::finish(int64_t id, int returnCode, const AddMoneyReply& reply)
   st.bind(6, booked ? reply.value : 0);
   st.bind(7, booked ? reply.balance : 0);
   if (state != JournalState::Unknown) st.bind(8, Now());
+  // The outcome is not waited for on disk: the next entry's write takes it
+  // there, and an outcome lost with the power leaves the entry "sent", which
+  // the next start settles with the server. Only the entry itself must be on
+  // disk before its request leaves.
+  sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
   sqlite3_step(st.get());
+  sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
 }
 
 std::vector<JournalEntry> SaleJournal::unknown(int32_t accountId) {
