@@ -3,6 +3,9 @@
 #include <QUrl>
 
 #include "client/core/data/local_database.h"
+#include "client/core/journal/journal_kinds.h"
+#include "client/core/journal/journaled_send.h"
+#include "client/core/state/client_state.h"
 #include "client/core/settings/cliset.h"
 #include "client/market/market_forms.h"
 #include "client/market/market_http.h"
@@ -214,12 +217,19 @@ void TTaoBao::TopUpOrder(const std::string& number, const std::string& orderNo, 
   for (int unit = 0; unit < count; ++unit) {
     try {
       AddMoneyRequest request = MarketTopUpRequest(options_.accountId, number, orderNo, face);
+      // Numbered like the counter's sales, so that a top-up whose reply is
+      // lost is found again on the server.
+      request.saleSeq = RaiseSaleSeq();
       AddMoneyReply reply{};
-      int rc = AddMoney(request, &reply, 0, false);
+      const auto send = [&] {
+        return SendJournaled(kMarketJournalKind, request, &reply,
+                             [&request](AddMoneyReply* r) { return AddMoney(request, r, 0, false); });
+      };
+      int rc = send();
       if (rc == 0 && reply.status == 8) {
         request.attempt = static_cast<uint8_t>(reply.value + 1);
         reply = AddMoneyReply{};
-        rc = AddMoney(request, &reply, 0, false);
+        rc = send();
       }
       const int type = rc == 0 && reply.status == 0 ? 1 : 2;
       RecordOrder(number, face, type, MarketTopUpMessage(rc, reply, number), fast, shop, orderNo);

@@ -5,18 +5,6 @@
 #include "common/dataset.h"
 
 namespace marlo {
-namespace {
-
-GridColumn Column(const char* field, const char* title, int width, std::vector<GridKeyRange> keys = {}) {
-  GridColumn c;
-  c.field = QString::fromLatin1(field);
-  c.title = QString::fromUtf8(title);
-  c.width = width;
-  c.keyList = std::move(keys);
-  return c;
-}
-
-}  // namespace
 
 std::variant<int, WatchRefusal> CheckWatchStart(const QString& intervalSeconds, const QString& keywords) {
   const QString interval = intervalSeconds.trimmed();
@@ -31,27 +19,27 @@ std::variant<int, WatchRefusal> CheckWatchStart(const QString& intervalSeconds, 
 }
 
 std::vector<GridColumn> TradeOrderColumns() {
-  GridColumn account = Column("PayAccount", "交易账号", 110);
+  GridColumn account = MakeGridColumn("PayAccount", "交易账号", 110);
   account.footer = GridFooter::Text;
   account.footerFormat = QStringLiteral("本页合计：");
-  GridColumn mz = Column("MZ", "面值", 70);
+  GridColumn mz = MakeGridColumn("MZ", "面值", 70);
   mz.displayFormat = QStringLiteral("0.00");
   mz.alignment = Qt::AlignRight | Qt::AlignVCenter;
   mz.footer = GridFooter::Sum;
   mz.footerFormat = QStringLiteral("0.00");
-  GridColumn date = Column("JFRQ", "提交日期", 150);
+  GridColumn date = MakeGridColumn("JFRQ", "提交日期", 150);
   date.footer = GridFooter::Count;
   date.footerFormat = QStringLiteral("本页记录：0");
-  return {Column("QD", "网店", 60, {{0, 0, QStringLiteral("淘宝")}, {1, 1, QStringLiteral("拍拍")}, {2, 2, QStringLiteral("有啊")}}),
-          Column("OrderID", "订单号", 140),
+  return {MakeGridColumn("QD", "网店", 60, {{0, 0, QStringLiteral("淘宝")}, {1, 1, QStringLiteral("拍拍")}, {2, 2, QStringLiteral("有啊")}}),
+          MakeGridColumn("OrderID", "订单号", 140),
           account,
           mz,
-          Column("Type", "提交状态", 80,
+          MakeGridColumn("Type", "提交状态", 80,
                  {{-1, -1, QStringLiteral("缴费失败")}, {0, 0, QStringLiteral("处理中")}, {1, 1, QStringLiteral("已提交")},
                   {2, 2, QStringLiteral("提交失败")}, {3, 3, QStringLiteral("已处理")}, {4, 6, QStringLiteral("缴费成功")}}),
           date,
-          Column("QuitOrSlow", "快/慢", 60, {{0, 0, QStringLiteral("快充")}, {1, 1, QStringLiteral("慢充")}}),
-          Column("Memo", "备注", 240)};
+          MakeGridColumn("QuitOrSlow", "快/慢", 60, {{0, 0, QStringLiteral("快充")}, {1, 1, QStringLiteral("慢充")}}),
+          MakeGridColumn("Memo", "备注", 240)};
 }
 
 GridRowColour TradeOrderColour() {

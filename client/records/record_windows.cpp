@@ -7,6 +7,7 @@ void RegisterRecordWindows(WindowRegistry& registry) {
   RegisterAccountWindows(registry);
   RegisterMessageWindows(registry);
   RegisterSubDistributorWindows(registry);
+  RegisterJournalWindows(registry);
 }
 
 }  // namespace marlo

@@ -14,5 +14,6 @@ void RegisterPagedRecordWindows(WindowRegistry& registry);
 void RegisterAccountWindows(WindowRegistry& registry);
 void RegisterMessageWindows(WindowRegistry& registry);
 void RegisterSubDistributorWindows(WindowRegistry& registry);
+void RegisterJournalWindows(WindowRegistry& registry);
 
 }  // namespace marlo

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "client/core/data/sqlite_file.h"
+#include "client/core/data/sqlite_statement.h"
 #include "common/dataset.h"
 #include "common/datetime.h"
 
@@ -22,41 +24,6 @@ bool Fail(std::string* error, std::string why) {
   return false;
 }
 
-class Statement {
- public:
-  Statement(sqlite3* db, const char* sql) { ok_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) == SQLITE_OK; }
-  ~Statement() { sqlite3_finalize(stmt_); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-  bool ok() const { return ok_; }
-  sqlite3_stmt* get() const { return stmt_; }
-  void bind(int i, std::string_view text) {
-    sqlite3_bind_text(stmt_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-  }
-  void bind(int i, long long v) { sqlite3_bind_int64(stmt_, i, v); }
-  void bind(int i, int v) { sqlite3_bind_int(stmt_, i, v); }
-  void bind(int i, double v) { sqlite3_bind_double(stmt_, i, v); }
-  std::string text(int col) const {
-    const auto* p = sqlite3_column_text(stmt_, col);
-    return p ? std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(stmt_, col)))
-             : std::string();
-  }
-
- private:
-  sqlite3_stmt* stmt_ = nullptr;
-  bool ok_ = false;
-};
-
-// A LIKE pattern matching texts that start with `prefix` literally.
-std::string StartsWithPattern(std::string_view prefix) {
-  std::string p;
-  for (char c : prefix) {
-    if (c == '%' || c == '_' || c == '\\') p += '\\';
-    p += c;
-  }
-  return p + "%";
-}
-
 bool ValidDay(std::string_view day) { return day.size() == 10 && DateTime::parse(day).has_value(); }
 
 }  // namespace
@@ -65,29 +32,9 @@ LocalDatabase::~LocalDatabase() { close(); }
 
 bool LocalDatabase::open(const std::string& path, std::string* error) {
   std::lock_guard lock(mutex_);
-  if (db_) {
-    sqlite3_close(db_);
-    db_ = nullptr;
-  }
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                           nullptr);
-  if (rc == SQLITE_OK) {
-    sqlite3_busy_timeout(db, 2000);
-    char* msg = nullptr;
-    rc = sqlite3_exec(db, kSchema, nullptr, nullptr, &msg);
-    if (rc != SQLITE_OK) {
-      const std::string why = path + ": " + (msg ? msg : sqlite3_errstr(rc));
-      sqlite3_free(msg);
-      sqlite3_close(db);
-      return Fail(error, why);
-    }
-    db_ = db;
-    return true;
-  }
-  const std::string why = path + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-  sqlite3_close(db);
-  return Fail(error, why);
+  sqlite3_close(db_);
+  db_ = OpenSqliteFile(path, kSchema, 2000, error);
+  return db_ != nullptr;
 }
 
 void LocalDatabase::close() {
@@ -180,7 +127,7 @@ bool LocalDatabase::loadTradeOrders(DataSet& target, const TradeOrderFilter& f, 
   if (!st.ok()) return Fail(error, sqlite3_errmsg(db_));
   st.bind(1, f.fromDay);
   if (!f.toDay.empty()) st.bind(2, f.toDay + " 23:59:59");
-  if (!f.phonePrefix.empty()) st.bind(3, StartsWithPattern(f.phonePrefix));
+  if (!f.phonePrefix.empty()) st.bind(3, LikeStartsWith(f.phonePrefix));
 
   DataSet fresh;
   for (const auto& [name, type] : {std::pair{"QD", FieldType::Integer}, {"OrderID", FieldType::Text},

@@ -45,7 +45,8 @@ bool TdmPubData::create(const PubDataPaths& paths, const ErrorReporter& report) 
   }
   if (loaded) {
     adcCliData.close();
-    if (adcCliData.open(paths.database, &error)) return true;
+    journal.close();
+    if (adcCliData.open(paths.database, &error) && journal.open(paths.database, &error)) return true;
   }
   if (report) report(error);
   return false;

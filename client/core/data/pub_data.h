@@ -12,6 +12,7 @@
 #include <string>
 
 #include "client/core/data/local_database.h"
+#include "client/core/journal/sale_journal.h"
 #include "common/dataset.h"
 
 namespace marlo {
@@ -38,7 +39,7 @@ class TdmPubData {
   TdmPubData& operator=(const TdmPubData&) = delete;
 
   // The module's creation: load the template into adqDRJF sorted by
-  // "JFRQ DESC", then open the local database. The first failure is reported
+  // "JFRQ DESC", then open the local database and its sale journal. The first failure is reported
   // once and the rest is skipped (a failed template leaves the database
   // closed); start-up goes on either way. True when both worked.
   bool create(const PubDataPaths& paths, const ErrorReporter& report);
@@ -57,6 +58,8 @@ class TdmPubData {
   DataSet adqGetJFInfo;  // one payment record, for the network check worker
   // clidata.db; its statements run one at a time under its own lock.
   LocalDatabase adcCliData;
+  // The sale journal, in the same file on a connection of its own.
+  SaleJournal journal;
 
  private:
   bool loadDrjf(std::string* error);

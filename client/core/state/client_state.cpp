@@ -33,6 +33,8 @@ void ClientState::reset() {
   windows = SingleWindows{};
 }
 
+int32_t RaiseSaleSeq() { return State().SaleSeq.fetch_add(1) + 1; }
+
 ClientState& State() {
   static ClientState state;
   return state;

@@ -72,7 +72,8 @@ struct ClientState {
   int32_t AccountID = 0;
   std::string UserNo;
   std::string LoginPW;  // as typed, not trimmed
-  int32_t SaleSeq = 0;
+  // Raised by the window thread and by the marketplace worker.
+  std::atomic<int32_t> SaleSeq{0};
   int32_t MinPayPWLen = 0;
   int32_t CheckIntervalMs = 0;
   bool CanReverse = false;
@@ -118,5 +119,8 @@ struct ClientState {
 
 // The one instance of the process.
 ClientState& State();
+
+// The next sale sequence number: the client state's, raised by one.
+int32_t RaiseSaleSeq();
 
 }  // namespace marlo

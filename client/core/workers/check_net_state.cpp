@@ -5,6 +5,7 @@
 
 #include "client/core/data/busy_flag.h"
 #include "client/core/data/pub_data.h"
+#include "client/core/journal/journal_kinds.h"
 #include "client/core/state/client_state.h"
 #include "client/core/state/login_expiry.h"
 #include "common/text.h"
@@ -48,7 +49,7 @@ CheckNetTimings WithLoginInterval(CheckNetTimings pace, int32_t loginIntervalMs)
 TCheckNetState::TCheckNetState(TdmPubData& data, ClientState& state, CheckNetTimings timings,
                                NetStateHandler setNetState)
     : data_(data), state_(state), timings_(timings), setNetState_(std::move(setNetState)),
-      lastCheck_(std::chrono::steady_clock::now()) {
+      finder_(FindSale), lastCheck_(std::chrono::steady_clock::now()) {
   start();
 }
 
@@ -61,6 +62,11 @@ void TCheckNetState::AddPending(int32_t id, int32_t amount, const std::string& n
   PendingTopUp entry{id, number.substr(0, GbkCutLength(number, 50)), amount};
   std::lock_guard lock(pendingMutex_);
   pending_.push_back(std::move(entry));
+}
+
+void TCheckNetState::SetSaleFinder(SaleFinder finder) {
+  std::lock_guard lock(finderMutex_);
+  finder_ = std::move(finder);
 }
 
 void TCheckNetState::RequestAccountRefresh(AccountHandler handler) {
@@ -167,7 +173,27 @@ void TCheckNetState::cycle() {
     lastCheck_ = std::chrono::steady_clock::now();
   }
   if (terminating()) return;
+  reconcile();
+  if (terminating()) return;
   pollMessages();
+}
+
+void TCheckNetState::reconcile() {
+  SaleFinder finder;
+  {
+    std::lock_guard lock(finderMutex_);
+    finder = finder_;
+  }
+  const std::vector<ReconciledSale> sales =
+      ReconcileJournal(data_.journal, state_.AccountID, finder, kReconcileLinesPerNotice, timings_.unknownSettleMs);
+  if (sales.empty()) return;
+  // A booked top-up is followed up with the carrier like any other.
+  for (const ReconciledSale& sale : sales)
+    if (sale.booked && IsTopUpKind(sale.entry.kind))
+      AddPending(sale.entry.recordId, sale.entry.amount, sale.entry.target);
+  const MessageRecord notice = ReconcileNotice(sales, state_.LastMesTime.load());
+  std::lock_guard lock(handlerMutex_);
+  if (messageHandler_) deliver([h = messageHandler_, notice] { h(QString(), 1, notice); });
 }
 
 void TCheckNetState::followUp() {
@@ -193,12 +219,15 @@ void TCheckNetState::followUp() {
     if (readPosition_ > 0 && readPosition_ <= pending_.size()) pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(readPosition_ - 1));
     if (readPosition_ > 0) --readPosition_;
   }
+  data_.journal.setCarrierType(state_.AccountID, entry.id, static_cast<int>(type));
   MessageRecord m{};
   m.timeStamp = state_.LastMesTime.load();
   const bool failed = type == -1;
   SetText(m.title, failed ? "缴费失败" : "缴费成功");
   SetText(m.content, entry.number + " 缴费 " + YuanText(entry.amount) + (failed ? " 元 失败！" : " 元 成功！"));
   finishTopUp(entry.id, static_cast<int32_t>(type), m);
+  // The carrier's failure gave the money back: the figures shown follow.
+  if (failed) RefreshAccount();
 }
 
 void TCheckNetState::finishTopUp(int32_t id, int32_t type, MessageRecord record) {

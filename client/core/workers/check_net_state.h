@@ -1,7 +1,9 @@
 // TCheckNetState, the network check worker: loads the catalogs once, fetches
 // the account figures when asked, polls the bulletin and the server's
-// messages, reports the network state on every second check, and follows up
-// top-ups whose outcome the server had not decided yet, one per check in turn.
+// messages, reports the network state on every second check, follows up
+// top-ups whose outcome the server had not decided yet, one per check in
+// turn, and resolves the sales of the local journal whose outcome is unknown
+// (client/core/journal), in every cycle.
 //
 // Every handler runs on the window thread; so does every change to the shared
 // data sets (the catalogs, today's payment list).
@@ -16,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "client/core/journal/reconcile.h"
 #include "client/core/workers/worker_thread.h"
 #include "common/records.h"
 
@@ -29,6 +32,9 @@ struct CheckNetTimings {
   int cycleMs = 15000;          // one pass of the loop
   int afterAccountMs = 100;     // between the account fetch and the bulletin
   int afterStateMs = 3000;      // after a network state check
+  // How long a sale whose reply was lost may still be booked by a slow
+  // server: not found before then, it is asked about again.
+  int unknownSettleMs = 60000;
 };
 
 // The pace with the login reply's check interval in it: 0 (or less) checks
@@ -52,6 +58,9 @@ class TCheckNetState : public WorkerThread {
   // Starts at once.
   TCheckNetState(TdmPubData& data, ClientState& state, CheckNetTimings timings,
                  NetStateHandler setNetState);
+  // How unknown sales are looked up; the library's call unless set before
+  // the first cycle (tests).
+  void SetSaleFinder(SaleFinder finder);
   ~TCheckNetState() override;
 
   void AddPending(int32_t id, int32_t amount, const std::string& number);
@@ -79,6 +88,7 @@ class TCheckNetState : public WorkerThread {
   void cycle();
   void fetchBulletin(int32_t* result);
   void followUp();
+  void reconcile();
   void pollMessages();
   void finishTopUp(int32_t id, int32_t type, MessageRecord record);
 
@@ -97,6 +107,9 @@ class TCheckNetState : public WorkerThread {
   mutable std::mutex pendingMutex_;
   std::vector<PendingTopUp> pending_;
   size_t readPosition_ = 0;
+
+  std::mutex finderMutex_;
+  SaleFinder finder_;
 
   bool skipStateCheck_ = false;
   std::chrono::steady_clock::time_point lastCheck_;

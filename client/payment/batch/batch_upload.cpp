@@ -18,6 +18,7 @@
 #include "client/payment/catalogs/catalog_items.h"
 #include "client/payment/pages/top_up_page.h"
 #include "client/payment/sale/phone_top_up.h"
+#include "client/payment/sale/sale_procedure.h"
 #include "client/platform/grid/data_grid.h"
 #include "client/platform/message_boxes.h"
 #include "common/text.h"
@@ -61,7 +62,8 @@ std::optional<QString> TBatchPage::topUpRow(int row, const std::string& digest, 
                       adqExcel.asDouble(kAmount), cityId, SaleCredentials{digest, RaiseSaleSeq()});
   return SubmitWithoutDialogs(frame_, SaleMember::BatchTopUp, [&request] {
     AddMoneyReply got{};
-    const int rc = AddMoney(request, &got, 0, false);
+    const int rc = SendSale(SaleMember::BatchTopUp, request, &got,
+                            [&request](AddMoneyReply* reply) { return AddMoney(request, reply, 0, false); });
     return SaleReply{{rc, got.status, got.value, QString::fromStdString(GetText(got.message))}, got.balance};
   });
 }

@@ -71,7 +71,9 @@ void TBillPage::btnMQFClick() {
     fields.itemId = item->MainID;
     fields.detail2 = ui_->edtCusYQ->text();
     AddMQFReply got{};
-    const int rc = AddMQF(BuildItemSaleRequest(fields, credentials), &got, kBillCode);
+    const AddMQFRequest request = BuildItemSaleRequest(fields, credentials);
+    const int rc = SendSale(SaleMember::BillItem, request, &got,
+                            [&request](AddMQFReply* reply) { return AddMQF(request, reply, kBillCode); });
     return SaleReplyOf(rc, got);
   };
   steps.succeeded = [this](const SaleReply&) {

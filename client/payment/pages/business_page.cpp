@@ -94,7 +94,9 @@ void TDataServicePage::btnYWBLClick() {
     fields.detail3 = ui_->cmbSXRQ->currentText();
     fields.itemId = type->MainID;
     AddMQFReply got{};
-    const int rc = AddMQF(BuildItemSaleRequest(fields, credentials), &got, kBusinessCode);
+    const AddMQFRequest request = BuildItemSaleRequest(fields, credentials);
+    const int rc = SendSale(SaleMember::Business, request, &got,
+                            [&request](AddMQFReply* reply) { return AddMQF(request, reply, kBusinessCode); });
     return SaleReplyOf(rc, got);
   };
   RunSale(frame_, steps);

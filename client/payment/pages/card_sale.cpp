@@ -59,7 +59,9 @@ void CardSale::buy() {
     fields.typeName = c_.types->currentText();
     fields.fen = fen;
     fields.kind = c_.kind;
-    const int rc = AddPhoneMoneyCard(BuildCardSaleRequest(fields, credentials), &got);
+    const AddPhoneMoneyCardRequest request = BuildCardSaleRequest(fields, credentials);
+    const int rc = SendSale(c_.member, request, &got,
+                            [&request](AddPhoneMoneyCardReply* reply) { return AddPhoneMoneyCard(request, reply); });
     return SaleReplyOf(rc, got);
   };
   steps.succeeded = [&](const SaleReply&) {

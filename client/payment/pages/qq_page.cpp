@@ -80,7 +80,9 @@ void TQQPage::btnQQClick() {
     fields.amount = hundredfold;
     fields.itemId = service->MainID;
     AddMQFReply got{};
-    const int rc = AddMQF(BuildItemSaleRequest(fields, credentials), &got, kQqCode);
+    const AddMQFRequest request = BuildItemSaleRequest(fields, credentials);
+    const int rc = SendSale(SaleMember::QQService, request, &got,
+                            [&request](AddMQFReply* reply) { return AddMQF(request, reply, kQqCode); });
     return SaleReplyOf(rc, got);
   };
   steps.succeeded = [this](const SaleReply&) {

@@ -61,13 +61,17 @@ void TTopUpPage::btnOKClick() {
     fields.customerBalance = customer_.balanceFen;
     fields.cityId = CatalogItemOf(*ui->cmbCity, ui->cmbCity->currentIndex()).value_or(TMainID{}).MainID;
     sent = BuildPhoneTopUpRequest(fields, credentials);
-    int rc = AddMoney(sent, &got, 0, false);
+    const auto send = [&] {
+      return SendSale(SaleMember::PhoneTopUp, sent, &got,
+                      [&sent](AddMoneyReply* reply) { return AddMoney(sent, reply, 0, false); });
+    };
+    int rc = send();
     // The server suspects the same order twice: the operator decides.
     if (rc == 0 && got.status == 8 &&
         ui::AskYesNo(DuplicateOrderQuestion(got.value), true, QString(), &frame_)) {
       sent = RepeatedRequest(sent, got.value);
       got = AddMoneyReply{};
-      rc = AddMoney(sent, &got, 0, false);
+      rc = send();
     }
     return SaleReply{{rc, got.status, got.value, QString::fromStdString(GetText(got.message))}, got.balance};
   };

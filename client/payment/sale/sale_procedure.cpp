@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include "client/core/journal/journal_kinds.h"
+#include "client/core/journal/journaled_send.h"
 #include "client/core/state/client_state.h"
 #include "client/platform/message_boxes.h"
 #include "common/gbk.h"
@@ -58,12 +60,6 @@ std::optional<std::string> PayPasswordDigest(const QString& password) {
   return PasswordDigest(*user, *typed, DigestKey::Pay);
 }
 
-int32_t RaiseSaleSeq() {
-  ClientState& state = State();
-  state.SaleSeq += 1;
-  return state.SaleSeq;
-}
-
 std::optional<QString> SubmitWithoutDialogs(SaleHost& host, SaleMember member,
                                             const std::function<SaleReply()>& submit) {
   const SaleReportRow& report = ReportRowOf(member);
@@ -71,6 +67,11 @@ std::optional<QString> SubmitWithoutDialogs(SaleHost& host, SaleMember member,
   if (const std::optional<SaleMessage> message = SaleReportMessage(report, reply.result)) return message->text;
   ShowSaleDone(host, report, reply);
   return std::nullopt;
+}
+
+int SendSale(SaleMember member, const AddMoneyRequest& request, AddMoneyReply* reply,
+             const std::function<int(AddMoneyReply*)>& call) {
+  return SendJournaled(JournalKindOf(member), request, reply, call);
 }
 
 BalancePane BalancePaneText(int32_t balanceFen) {
@@ -103,6 +104,8 @@ bool RunSale(SaleHost& host, const SaleSteps& steps) {
       return false;
     }
     credentials = *made;
+  } else {
+    credentials.saleSeq = RaiseSaleSeq();
   }
 
   SaleReply reply;

@@ -10,8 +10,9 @@
 //   - a row in SaleReportRows() (client/core/sale/sale_report.cpp): how its
 //     results are told;
 //   - a SaleSteps of its page: the checks in their order, the confirmation's
-//     contents, the request builder that makes the call, and what the page
-//     does after a sale that went through.
+//     contents, the request builder that makes the call (through SendSale,
+//     which journals it), and what the page does after a sale that went
+//     through.
 // Nothing else: the procedure itself never changes for a new kind of sale.
 #pragma once
 
@@ -74,9 +75,9 @@ struct SaleRefusal {
   bool clearFocus = false;  // the control is emptied too
 };
 
-// What a confirmed sale carries into its request. With the payment dialog
-// the pay-password digest and a freshly raised sale sequence number; with
-// other confirmations both stay empty and zero.
+// What a confirmed sale carries into its request: a freshly raised sale
+// sequence number, by which the sale is found again on the server when its
+// reply is lost, and with the payment dialog the pay-password digest.
 struct SaleCredentials {
   std::string payDigest;
   int32_t saleSeq = 0;
@@ -103,6 +104,12 @@ struct SaleSteps {
   QPointer<QAbstractButton> lock;
 };
 
+// Every call of a sale's export goes through this: the sale is written to
+// the local journal before `call` sends the request, and takes its outcome
+// after.
+int SendSale(SaleMember member, const AddMoneyRequest& request, AddMoneyReply* reply,
+             const std::function<int(AddMoneyReply*)>& call);
+
 // Runs one sale. True when it went through.
 bool RunSale(SaleHost& host, const SaleSteps& steps);
 
@@ -113,8 +120,6 @@ bool RunSale(SaleHost& host, const SaleSteps& steps);
 // The pay-password digest of the operator number and the password typed;
 // nothing when the password has no GBK form.
 std::optional<std::string> PayPasswordDigest(const QString& password);
-// The next sale sequence number (the client state's, raised by one).
-int32_t RaiseSaleSeq();
 // Calls submit and tells its result as RunSale would, without a box: a sale
 // that went through updates the balance pane and the day's totals and gives
 // nothing; any other result gives the text the box would have shown.

@@ -123,4 +123,13 @@ void TDataGrid::updateGeometries() {
   d->footer->setVisible(anyFooter);
 }
 
+GridColumn MakeGridColumn(const char* field, const char* title, int width, std::vector<GridKeyRange> keys) {
+  GridColumn c;
+  c.field = QString::fromLatin1(field);
+  c.title = QString::fromUtf8(title);
+  c.width = width;
+  c.keyList = std::move(keys);
+  return c;
+}
+
 }  // namespace marlo

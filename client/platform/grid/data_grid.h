@@ -48,6 +48,9 @@ struct GridColumn {
   int width = 0;                 // design width in pixels; 0 = the grid's default
 };
 
+// A column of a field: its title (UTF-8), design width and key list.
+GridColumn MakeGridColumn(const char* field, const char* title, int width, std::vector<GridKeyRange> keys = {});
+
 // The colour of a whole row, or none for the default drawing.
 using GridRowColour = std::function<std::optional<QColor>(const DataSet& data, int row)>;
 

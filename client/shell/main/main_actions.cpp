@@ -29,6 +29,7 @@ const std::vector<ActionDef>& MainActions() {
       {"acCZRecord", "帐户充值记录", G::Records, "view-financial-account-savings"},
       {"acMoneyCardRecord", "充值卡、点卡记录", G::Records, "view-barcode"},
       {"acLeaveMesRec", "留言记录", G::Records, "dialog-messages"},
+      {"acSaleJournal", "本机交易日志", G::Records, "document-open-recent"},
       {"acSysSet", "系统设置", G::System, "configure"},
       {"acBillReportDesing", "单据设计", G::System, "document-print-preview"},
       {"acEditPW", "登入密码修改", G::System, "dialog-password"},
@@ -63,7 +64,7 @@ const std::vector<MenuDef>& MainMenus() {
       {"业务功能", {"N36", "acHostWeb", "acAddPay", "acYYSTC", "acGood", "acPhotoCX", "acLEDGG", "acKD", "acKDZJ",
                     "acKM", "acAccount", "acLeaveMes", "acGJKCZ", "acYCKDJ", "acYWLC", "acOA", "acTB", "acXJ"}},
       {"交易查询", {"acOtherPay", "acJFRecord", "acSJYWRecord", "acFindAddPhone", "acCZRecord", "acMoneyCardRecord",
-                    "acLeaveMesRec"}},
+                    "acLeaveMesRec", "acSaleJournal"}},
       {"帮助", {"N15", "N14"}},
   };
   return menus;

@@ -9,9 +9,11 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "client/core/workers/check_net_state.h"
 #include "client/platform/receipt/receipt_template.h"
@@ -123,8 +125,9 @@ class TMainForm final : public QMainWindow {
   QTimer Timer1;
   QTimer tiMes;
   QTimer clock_;
-  QString mesTitle_;
-  QString mesText_;
+  // Messages not shown yet (title, text): one arriving while another waits
+  // for its turn is shown after it, not in its place.
+  std::deque<std::pair<QString, QString>> mesQueue_;
   bool shown_ = false;
   bool topUpBusy_ = false;
   bool inServerCall_ = false;

@@ -6,8 +6,11 @@
 
 #include <functional>
 
+#include "client/core/journal/journal_kinds.h"
+#include "client/core/journal/journaled_send.h"
 #include "client/core/state/client_state.h"
 #include "client/core/state/login_expiry.h"
+#include "client/core/workers/check_net_state.h"
 #include "client/core/workers/get_card_info.h"
 #include "client/core/workers/play_sound.h"
 #include "client/platform/message_boxes.h"
@@ -163,7 +166,10 @@ void TMainForm::quickTopUp(TopUpButton button) {
            }};
   AddMoneyReply reply{};
   inServerCall_ = true;
-  const int rc = AddMoney(request, &reply, 0, false);
+  const SaleMember member =
+      button == TopUpButton::Main ? SaleMember::QuickTopUpMain : SaleMember::QuickTopUpProvince;
+  const int rc = SendJournaled(JournalKindOf(member), request, &reply,
+                               [&request](AddMoneyReply* r) { return AddMoney(request, r, 0, false); });
   inServerCall_ = false;
   // The answer is in: no question or message is asked under the panel.
   Panel1->hide();
@@ -177,6 +183,9 @@ void TMainForm::quickTopUp(TopUpButton button) {
     sale.amount = reply.value;
     sale.balance = reply.balance;
     ShowSaleTotals(sale, true);
+    // The carrier's outcome is told when it comes, as for the payment window's top-ups.
+    if (TCheckNetState* worker = state.workers.checkNetState)
+      worker->AddPending(reply.recordId, request.amount, fields.number.toStdString());
     if (state.IsNeedPrint && ui::AskYesNo(QStringLiteral("充值完成,是否打印收据?"), false, QString(), this))
       printQuickTopUpReceipt();
     ui->edtTel->clear();

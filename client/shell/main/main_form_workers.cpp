@@ -15,6 +15,12 @@
 #include "ui_TMainForm.h"
 
 namespace marlo {
+namespace {
+
+constexpr int kFirstNoticeMs = 100;
+constexpr int kNextNoticeMs = 3000;
+
+}  // namespace
 
 void TMainForm::startWorkers() {
   ClientState& state = State();
@@ -51,9 +57,9 @@ void TMainForm::OnWorkerNotify(const QString& text, int kind, const MessageRecor
     State().LastBulletin = bulletin.toStdString();
     Timer1.start();
   } else if (kind == 1) {
-    mesTitle_ = QString::fromStdString(Trim(GetText(record.title)));
-    mesText_ = QString::fromStdString(Trim(GetText(record.content)));
-    tiMes.start();
+    mesQueue_.emplace_back(QString::fromStdString(Trim(GetText(record.title))),
+                           QString::fromStdString(Trim(GetText(record.content))));
+    if (!tiMes.isActive()) tiMes.start(kFirstNoticeMs);
   }
 }
 
@@ -66,7 +72,12 @@ void TMainForm::Timer1Timer() {
 
 void TMainForm::tiMesTimer() {
   tiMes.stop();
-  if (!mesText_.isEmpty()) mesForm()->ShowNotice(mesTitle_, mesText_);
+  if (mesQueue_.empty()) return;
+  const auto [title, text] = mesQueue_.front();
+  mesQueue_.pop_front();
+  if (!text.isEmpty()) mesForm()->ShowNotice(title, text);
+  // The next one waits until this one could be read.
+  if (!mesQueue_.empty()) tiMes.start(text.isEmpty() ? kFirstNoticeMs : kNextNoticeMs);
 }
 
 void TMainForm::ShowHomeLocation(const HomeLocationRecord& record) {

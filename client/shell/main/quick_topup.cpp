@@ -64,8 +64,7 @@ AddMoneyRequest BuildQuickTopUpRequest(ClientState& state, const QuickTopUpField
   r.kind = 1;
   r.subKind = CityIdOf(fields.button);
   SetRaw(r.payDigest, fields.payDigest);
-  state.SaleSeq += 1;
-  r.saleSeq = state.SaleSeq;
+  r.saleSeq = state.SaleSeq.fetch_add(1) + 1;
   return r;
 }
 

@@ -2,6 +2,10 @@
 // through the real topupd, rows in the local database.
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "client/core/journal/sale_journal.h"
+#include "common/datetime.h"
 #include "loopback_listener.h"
 #include "market_fixture.h"
 #include "tessin/tessin.h"
@@ -100,6 +104,25 @@ TEST(TaoBao, ShipsEachPaidOrderOnceAndTopsUpEveryUnit) {
   // The order number travels with the sale to the server.
   TestDb db(run.session.server->dbPath());
   EXPECT_EQ(db.integer("SELECT count(*) FROM tJFRecord WHERE CusName = '1001'"), 3);
+  // Each request is in the local journal: the four top-ups booked under
+  // numbers of their own, and the two refused as repeats of a number before
+  // their resubmission.
+  std::set<int32_t> numbers;
+  int refused = 0;
+  const std::string today = DateTime::now().toString().substr(0, 10);
+  for (const JournalEntry& e : run.session.data.journal.entries({today, {}, {}})) {
+    EXPECT_EQ(e.kind, "market");
+    if (e.state == JournalState::Booked) {
+      EXPECT_GT(e.recordId, 0);
+      numbers.insert(e.saleSeq);
+    } else {
+      EXPECT_EQ(e.state, JournalState::NotBooked);
+      EXPECT_EQ(e.status, 8);
+      ++refused;
+    }
+  }
+  EXPECT_EQ(numbers.size(), 4u);
+  EXPECT_EQ(refused, 2);
 }
 
 TEST(TaoBao, ConsignFormsCarryTheFieldsOfEachGoodsKind) {

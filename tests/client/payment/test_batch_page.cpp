@@ -221,11 +221,14 @@ TEST(BatchPage, TheBalanceMovesByExactlyWhatTheRemovedRowsCost) {
   for (const QString& row : left) leftFen += std::llround(row.section('|', 1, 1).toDouble() * 100);
   removedFen -= leftFen;
   EXPECT_TRUE(left.filter("不能重复充值！").size() == 1) << left.join("\n").toStdString();
-  const std::string booked = " FROM tJFRecord WHERE MainID > " + std::to_string(lastRecord);
+  // The sales, not the refunds of the carrier's failures (numbers ending in 4)
+  // that may come in while the batch still runs.
+  const std::string records = " FROM tJFRecord WHERE MainID > " + std::to_string(lastRecord);
+  const std::string booked = records + " AND RefMainID = 0";
   EXPECT_EQ(db.integer("SELECT count(*)" + booked), 193);
   EXPECT_EQ(-db.integer("SELECT sum(MZFen)" + booked), removedFen);
   // The account pays what the records say, no more and no less.
-  EXPECT_EQ(balance - db.integer(kBalance), -db.integer("SELECT sum(JFJEFen)" + booked));
+  EXPECT_EQ(balance - db.integer(kBalance), -db.integer("SELECT sum(JFJEFen)" + records));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "client/core/journal/sale_journal.h"
+#include "common/datetime.h"
 #include "payment_fixture.h"
 #include "test_db.h"
 
@@ -132,6 +134,11 @@ TEST(TopUpPage, ASuspectedDuplicateIsSentAgainOnlyWhenTheOperatorSaysYes) {
             QStringList{"系统怀疑为重复订单，请在缴费记录里查询是否有缴费记录，该号码已经交过 1 次，是否再次提交？"});
   EXPECT_EQ(LastSale(db, "Attempt || '|' || SaleSeq"), "2|" + std::to_string(State().SaleSeq));
   EXPECT_EQ(db.integer("SELECT count(*) FROM tJFRecord WHERE AddTelNum = '13912340008'"), 2);
+  // Each request went through the journal: the refused one and its resubmission.
+  std::string journaled;
+  for (const JournalEntry& e : s.data.journal.entries({DateTime::now().toString().substr(0, 10), {}, {}}))
+    journaled += e.kind + ":" + std::to_string(e.attempt) + ":" + std::to_string(static_cast<int>(e.state)) + " ";
+  EXPECT_EQ(journaled, "topup:2:2 topup:1:3 topup:1:2 ");
   // No: the first answer stands.
   s.boxes->yes = [](const QString&) { return false; };
   s.boxes->clear();

@@ -92,7 +92,8 @@ class MainSetup {
     MainFormOptions options;
     options.programDir = dir.path();
     options.startWorkers = startWorkers;
-    options.timings = {/*checkIntervalMs=*/40, /*cycleMs=*/40, /*afterAccountMs=*/5, /*afterStateMs=*/10};
+    options.timings = {/*checkIntervalMs=*/40, /*cycleMs=*/40, /*afterAccountMs=*/5, /*afterStateMs=*/10,
+                       /*unknownSettleMs=*/0};
     form = std::make_unique<TMainForm>(options);
     form->show();
     form->activateWindow();

@@ -1,0 +1,38 @@
+#include "client/core/data/sqlite_file.h"
+
+#include <sqlite3.h>
+
+namespace marlo {
+namespace {
+
+std::string Literal(std::string_view text) {
+  std::string p;
+  for (char c : text) {
+    if (c == '%' || c == '_' || c == '\\') p += '\\';
+    p += c;
+  }
+  return p;
+}
+
+}  // namespace
+
+sqlite3* OpenSqliteFile(const std::string& path, const char* setup, int busyTimeoutMs, std::string* error) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                           nullptr);
+  char* msg = nullptr;
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(db, busyTimeoutMs);
+    rc = sqlite3_exec(db, setup, nullptr, nullptr, &msg);
+  }
+  if (rc == SQLITE_OK) return db;
+  if (error) *error = path + ": " + (msg ? msg : db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+  sqlite3_free(msg);
+  sqlite3_close(db);
+  return nullptr;
+}
+
+std::string LikeStartsWith(std::string_view text) { return Literal(text) + "%"; }
+std::string LikeContains(std::string_view text) { return "%" + Literal(text) + "%"; }
+
+}  // namespace marlo

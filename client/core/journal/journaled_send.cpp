@@ -1,0 +1,22 @@
+#include "client/core/journal/journaled_send.h"
+
+#include "client/core/data/pub_data.h"
+#include "client/core/journal/sale_journal.h"
+
+namespace marlo {
+
+int SendJournaled(const char* kind, const AddMoneyRequest& request, AddMoneyReply* reply,
+                  const std::function<int(AddMoneyReply*)>& call) {
+  TdmPubData* module = dmPubData();
+  return SendJournaled(module ? &module->journal : nullptr, kind, request, reply, call);
+}
+
+int SendJournaled(SaleJournal* journal, const char* kind, const AddMoneyRequest& request, AddMoneyReply* reply,
+                  const std::function<int(AddMoneyReply*)>& call) {
+  const int64_t id = journal ? journal->begin(JournalSaleOf(kind, request)) : 0;
+  const int rc = call(reply);
+  if (journal) journal->finish(id, rc, *reply);
+  return rc;
+}
+
+}  // namespace marlo
