@@ -105,10 +105,13 @@ void TPhoneJMYH_GoodForm::ToolButton7Click() {
     purchase.quantityX100 = dialog.quantityX100();
     return confirmation;
   };
-  steps.submit = [&](const SaleCredentials&) {
+  steps.submit = [&](const SaleCredentials& credentials) {
     AddMQFReply got{};
-    const BusyScope request(requestRunning_);
-    const int rc = AddMQF(BuildGoodsRequest(purchase), &got, kGoodsCode);
+    const BusyScope running(requestRunning_);
+    AddMQFRequest request = BuildGoodsRequest(purchase);
+    request.saleSeq = credentials.saleSeq;  // so that a lost reply can be looked up
+    const int rc = SendSale(SaleMember::Goods, request, &got,
+                            [&request](AddMQFReply* reply) { return AddMQF(request, reply, kGoodsCode); });
     return SaleReplyOf(rc, got);
   };
   steps.succeeded = [&](const SaleReply&) { LowerStock(adqPhoneMan, row, purchase.quantityX100); };

@@ -79,9 +79,12 @@ void TNumberPage::ToolButton4Click() {
     }
     return confirmation;
   };
-  steps.submit = [&](const SaleCredentials&) {
+  steps.submit = [&](const SaleCredentials& credentials) {
     AddPhoneNumReply got{};
-    const int rc = AddPhoneNum(BuildNumberCardRequest(fields), &got);
+    AddPhoneNumRequest request = BuildNumberCardRequest(fields);
+    request.base.saleSeq = credentials.saleSeq;  // so that a lost reply can be looked up
+    const int rc = SendSale(SaleMember::NumberCard, request.base, &got,
+                            [&request](AddPhoneNumReply* reply) { return AddPhoneNum(request, reply); });
     return SaleReplyOf(rc, got);
   };
   RunSale(host_, steps);
@@ -109,6 +112,7 @@ void TNumberPage::ToolButton5Click() {
     offerFen = dialog.offerFen();
     return confirmation;
   };
+  // A bid moves no money and books no sale record: nothing to journal or look up later.
   steps.submit = [&](const SaleCredentials&) {
     AddMQFReply got{};
     const int rc = AddMQF(BuildBidRequest(State().AccountID, number, offerFen, numberId), &got, kBidCode);
