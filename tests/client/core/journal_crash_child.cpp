@@ -3,7 +3,7 @@
 // journaled, or in "hold" mode hangs before the request leaves. It prints
 // "ready" at that point and waits to be killed.
 //
-//   journal_crash_child <database> <main port> <message port> <user> <send|hold>
+//   journal_crash_child <database> <main port> <message port> <user> <send|hold> <CA file>
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,10 +16,11 @@
 
 int main(int argc, char** argv) {
   using namespace marlo;
-  if (argc != 6) return 2;
+  if (argc != 7) return 2;
   const std::string user = argv[4];
   const bool send = std::string(argv[5]) == "send";
   test::UseFixedFingerprint();
+  SetTransportSecurity(argv[6], false);  // the CA of the server the test started
   if (!InitAPI("127.0.0.1", std::atoi(argv[2]), 5, std::atoi(argv[3]))) return 3;
   uint8_t rc = 0xFF;
   const LoginReply login = test::LogIn(user, test::kPassword, &rc);

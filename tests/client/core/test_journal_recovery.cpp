@@ -38,8 +38,9 @@ bool KillMidSale(const ServerSession& session, const std::string& database, cons
   posix_spawn_file_actions_addclose(&actions, out[0]);
   const std::string main = std::to_string(session.server->mainPort());
   const std::string message = std::to_string(session.server->messagePort());
+  const std::string ca = session.server->caFile();
   const char* args[] = {JOURNAL_CRASH_CHILD, database.c_str(), main.c_str(), message.c_str(), test::kUser, mode,
-                        nullptr};
+                        ca.c_str(), nullptr};
   pid_t pid = -1;
   const int spawned = posix_spawn(&pid, JOURNAL_CRASH_CHILD, &actions, nullptr, const_cast<char**>(args), environ);
   posix_spawn_file_actions_destroy(&actions);
