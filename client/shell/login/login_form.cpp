@@ -165,6 +165,8 @@ void TLoginForm::startUpdateCheck() {
     if (!isVisible()) return;
     UpdateOptions update = options_.update;
     update.programDir = programDir();
+    // The update server is verified as the server is, from the first check on.
+    ApplyServerTrust(programDir());
     update_ = new TUpdateFromWeb(kUpdateCheckOnly,
                                  {this, [this](int kind, QString text) { OnUpdateNotify(kind, text); }}, update);
     State().workers.updateFromWeb = update_;
