@@ -60,9 +60,11 @@ void Note(int fd, char kind, int status = 0, int record = 0, int value = 0, int 
   const Clerk& clerk = kClerks[index];
   const int fd = ::open(answers.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
   // The server may be killed before the first login is through: try again, as a clerk would.
+  // A login the kill cut off has no reply at all: its zeroed result is no login.
   bool in = false;
   for (int attempt = 0; attempt < 200 && !in; ++attempt) {
-    in = Connect(server) && LogIn(clerk.user).result == 0;
+    uint8_t rc = 1;
+    in = Connect(server) && LogIn(clerk.user, kPassword, &rc).result == 0 && rc == 0;
     if (!in) std::this_thread::sleep_for(50ms);
   }
   if (!in) _exit(3);
