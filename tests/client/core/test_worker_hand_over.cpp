@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
 
@@ -90,6 +91,29 @@ TEST(WorkerHandOver, FromAPlainThread) {
   ASSERT_TRUE(WaitUntil([&] { return received.size() == static_cast<size_t>(kDeliveries); }));
   run.join();
   ExpectAllInOrder(received, kDeliveries);
+}
+
+// A call whose context is gone before the window thread gets to it is
+// dropped, and what carried it is freed (the AddressSanitizer build checks).
+TEST(WorkerHandOver, ACallForAContextThatIsGoneIsDropped) {
+  auto* window = new QObject;
+  bool ran = false;
+  std::thread run([&] { PostTo(window, [&ran] { ran = true; }); });
+  run.join();
+  delete window;
+  QObject later;
+  bool after = false;
+  PostTo(&later, [&after] { after = true; });
+  ASSERT_TRUE(WaitUntil([&] { return after; }));
+  EXPECT_FALSE(ran);
+}
+
+// One still queued when the program ends is freed with the window thread's
+// queue, its courier with it, while Qt holds that queue's lock (CTest runs
+// each test alone, so this one ends the program with the call queued).
+TEST(WorkerHandOver, ACallStillQueuedAtTheEndIsFreed) {
+  std::thread run([] { PostTo(QCoreApplication::instance(), [value = Value(0)] {}); });
+  run.join();
 }
 
 }  // namespace
