@@ -10,12 +10,12 @@
 #include "client/core/settings/cliset.h"
 #include "client/core/settings/ini_file.h"
 #include "client/core/state/client_state.h"
-#include "client/core/workers/get_card_info.h"
 #include "client/core/workers/get_cus_info.h"
 #include "client/payment/add_pay_form.h"
 #include "client/payment/list/payment_list.h"
 #include "client/platform/grid/data_grid.h"
 #include "client/platform/grid/record_row_colour.h"
+#include "client/platform/home_location.h"
 #include "client/shell/main/main_form.h"
 #include "client/shell/main/quick_topup.h"
 #include "common/text.h"
@@ -128,13 +128,7 @@ void TTopUpPage::clearCustomer() {
 
 void TTopUpPage::edtTelChange() {
   const QString t = ui->edtTel->text().trimmed();
-  TGetCardInfo* location = State().workers.getCardInfo;
-  if (t.size() > 8 && location != nullptr) {
-    location->LookupNumber(t.toStdString(), {this, [this](HomeLocationRecord r) { ShowHomeLocation(r); }});
-  } else {
-    ui->stLocal->setText(QStringLiteral("中国"));
-    ui->stCardType->setText(QStringLiteral("未知"));
-  }
+  LookUpHomeLocation(t, this, ui->stLocal, ui->stCardType);
   if (t.size() != 11 || !t.startsWith(QLatin1Char('1'))) return;
   const ClientState& state = State();
   if (state.AutoFind && state.CanQueryCustomer) {
@@ -157,11 +151,6 @@ void TTopUpPage::btnFindClick() {
   if (TGetCusInfo* lookup = State().workers.getCusInfo)
     lookup->LookupCustomer(ui->edtTel->text().trimmed().toStdString(), kFullLookup, {}, kCustomerLookupCode,
                            {this, [this](QString n, QString m, int k, int32_t b, QString c) { ShowCustomer(n, m, k, b, c); }});
-}
-
-void TTopUpPage::ShowHomeLocation(const HomeLocationRecord& record) {
-  ui->stLocal->setText(QString::fromStdString(GetText(record.location)));
-  ui->stCardType->setText(QString::fromStdString(GetText(record.cardType)));
 }
 
 void TTopUpPage::ShowCustomer(const QString& number, const QString& name, int kind, int32_t balanceFen,

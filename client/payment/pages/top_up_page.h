@@ -36,7 +36,6 @@ class TTopUpPage final : public QWidget {
   QVariant frPrintGetValue(const QString& name) const;
 
   // ---- the look-up workers' handlers (window thread)
-  void ShowHomeLocation(const HomeLocationRecord& record);
   void ShowCustomer(const QString& number, const QString& name, int kind, int32_t balanceFen, const QString& cardType);
 
  public slots:

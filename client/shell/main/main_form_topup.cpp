@@ -11,8 +11,8 @@
 #include "client/core/state/client_state.h"
 #include "client/core/state/login_expiry.h"
 #include "client/core/workers/check_net_state.h"
-#include "client/core/workers/get_card_info.h"
 #include "client/core/workers/play_sound.h"
+#include "client/platform/home_location.h"
 #include "client/platform/message_boxes.h"
 #include "client/platform/receipt/receipt_offsets.h"
 #include "client/platform/receipt/receipt_print.h"
@@ -96,13 +96,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TMainForm::edtTelChange() {
   const QString t = ui->edtTel->text().trimmed();
-  TGetCardInfo* lookup = State().workers.getCardInfo;
-  if (t.size() > 8 && lookup != nullptr) {
-    lookup->LookupNumber(t.toStdString(), {this, [this](HomeLocationRecord r) { ShowHomeLocation(r); }});
-  } else {
-    ui->stLocal->setText(QStringLiteral("中国"));
-    ui->stCardType->setText(QStringLiteral("未知"));
-  }
+  LookUpHomeLocation(t, this, ui->stLocal, ui->stCardType);
   if ((t.size() == 11 && t.startsWith(QLatin1Char('1'))) || t.size() == 12) ui->edtMoney->setFocus();
 }
 

@@ -7,6 +7,7 @@
 #include "client/core/workers/check_net_state.h"
 #include "client/core/workers/get_card_info.h"
 #include "client/core/workers/get_cus_info.h"
+#include "client/platform/home_location.h"
 #include "client/shell/main/bulletin_pages.h"
 #include "client/shell/main/main_form.h"
 #include "client/shell/main/sale_totals.h"
@@ -81,8 +82,7 @@ void TMainForm::tiMesTimer() {
 }
 
 void TMainForm::ShowHomeLocation(const HomeLocationRecord& record) {
-  ui->stLocal->setText(QString::fromStdString(GetText(record.location)));
-  ui->stCardType->setText(QString::fromStdString(GetText(record.cardType)));
+  marlo::ShowHomeLocation(record, ui->stLocal, ui->stCardType);
 }
 
 }  // namespace marlo
