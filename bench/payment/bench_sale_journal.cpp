@@ -103,11 +103,18 @@ int main(int argc, char** argv) {
   const auto server = marlo::bench::StartServer(marlo::bench::DemoServerOptions(folder.file("topupd.db")));
   if (!server) return 1;
   TdmPubData data;
-  if (!data.create({std::string(MARLO_SOURCE_DIR) + "/common/DRJF.xml", folder.file("clidata.db")}, {})) return 1;
+  if (!data.create({std::string(MARLO_SOURCE_DIR) + "/common/DRJF.xml", folder.file("clidata.db")}, {})) {
+    std::fprintf(stderr, "bench_sale_journal: the local database could not be made\n");
+    return 1;
+  }
   g_data = &data;
-  if (!InitAPI("127.0.0.1", server->MainPort(), 3, server->MessagePort())) return 1;
+  SetTransportSecurity(nullptr, true);  // the demo server of the benchmarks speaks in clear
   LoginReply reply{};
-  if (Login(marlo::bench::DemoLogin(), &reply) != 0 || reply.result != 0) return 1;
+  if (!InitAPI("127.0.0.1", server->MainPort(), 3, server->MessagePort()) ||
+      Login(marlo::bench::DemoLogin(), &reply) != 0 || reply.result != 0) {
+    std::fprintf(stderr, "bench_sale_journal: no login at the demo server\n");
+    return 1;
+  }
   ApplyLoginReply(reply, State());
   ShareReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
