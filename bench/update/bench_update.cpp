@@ -10,6 +10,7 @@
 #include <fstream>
 #include <random>
 
+#include "brevik/tls_settings.h"
 #include "calder/install/installer.h"
 #include "common/update_manifest.h"
 #include "server/publish_update.h"
@@ -69,7 +70,10 @@ void BM_InstallFromNothing(benchmark::State& state) {
     state.PauseTiming();
     const std::string dir = OldVersion("program");
     state.ResumeTiming();
-    if (!Install(dir)) state.SkipWithError("install failed");
+    if (!Install(dir)) {
+      state.SkipWithError("install failed");
+      break;
+    }
     state.PauseTiming();
     fs::remove_all(dir);
     state.ResumeTiming();
@@ -83,7 +87,10 @@ void BM_InstallOverTheSameFiles(benchmark::State& state) {
     state.PauseTiming();
     OldVersion("installed");
     state.ResumeTiming();
-    if (!Install(g_root + "/installed")) state.SkipWithError("install failed");
+    if (!Install(g_root + "/installed")) {
+      state.SkipWithError("install failed");
+      break;
+    }
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * g_bytes));
 }
@@ -117,6 +124,7 @@ int main(int argc, char** argv) {
   }
   auto server = marlo::bench::StartServer(g_options);
   if (!server) return 1;
+  marlo::SetTlsSettings({"", true});  // the demo server of the benchmarks speaks in clear
   g_port = server->UpdatePort();
 
   benchmark::RunSpecifiedBenchmarks();
