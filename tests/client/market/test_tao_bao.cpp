@@ -75,6 +75,8 @@ TEST(TaoBao, ShipsEachPaidOrderOnceAndTopsUpEveryUnit) {
   run.start();
   ASSERT_TRUE(run.waitForLine("1002 淘宝发货成功")) << run.lines.join('\n').toStdString();
   ASSERT_TRUE(WaitUntil([&] { return run.refreshes == 4; }));
+  // 1003 is read after 1002 is shipped: its line may still be on its way.
+  ASSERT_TRUE(run.waitForLine("全国移动话费充值 不符合规则"));
 
   EXPECT_EQ(run.linesWith("1001 淘宝发货成功"), 1);
   EXPECT_EQ(run.linesWith("全国移动话费充值 不符合规则"), 1);
