@@ -1,5 +1,6 @@
 #include "brevik/tls_settings.h"
 
+#include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 
@@ -76,5 +77,7 @@ void LogTlsFailureOnce(const std::string& text) {
   g.lastLogged = text;
   std::fprintf(stderr, "brevik: %s\n", text.c_str());
 }
+
+void ReleaseThreadTlsState() { OPENSSL_thread_stop(); }
 
 }  // namespace marlo

@@ -37,4 +37,10 @@ std::shared_ptr<SSL_CTX> ClientContext(std::string* why);
 // that a client retrying the same server does not repeat itself.
 void LogTlsFailureOnce(const std::string& text);
 
+// Frees what the TLS library keeps for the calling thread. Called by a thread
+// as its last act when nothing waits to join it (a QThread): otherwise the
+// library frees it after the thread has been reported finished, and when the
+// process exits at that moment its own clean-up frees the same memory again.
+void ReleaseThreadTlsState();
+
 }  // namespace marlo

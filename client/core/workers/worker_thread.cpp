@@ -2,14 +2,25 @@
 
 #include <chrono>
 
+#include "brevik/tls_settings.h"
 #include "client/core/workers/hand_over.h"
 
 namespace marlo {
+namespace {
+
+void EndOfRun() {
+  ReleaseThreadTlsState();
+  HandOver();
+}
+
+}  // namespace
 
 WorkerThread::WorkerThread(QObject* parent) : QThread(parent) {
   setFreeOnFinish(true);
-  // Emitted on the worker's thread once run() has returned.
-  connect(this, &QThread::finished, this, &HandOver, Qt::DirectConnection);
+  // Emitted on the worker's thread once run() has returned, before wait()
+  // returns. Qt never joins the thread, so what it holds of the TLS library
+  // is freed here rather than after the process may have begun to exit.
+  connect(this, &QThread::finished, this, &EndOfRun, Qt::DirectConnection);
 }
 
 WorkerThread::~WorkerThread() {
