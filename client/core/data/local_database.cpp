@@ -28,25 +28,7 @@ bool ValidDay(std::string_view day) { return day.size() == 10 && DateTime::parse
 
 }  // namespace
 
-LocalDatabase::~LocalDatabase() { close(); }
-
-bool LocalDatabase::open(const std::string& path, std::string* error) {
-  std::lock_guard lock(mutex_);
-  sqlite3_close(db_);
-  db_ = OpenSqliteFile(path, kSchema, 2000, error);
-  return db_ != nullptr;
-}
-
-void LocalDatabase::close() {
-  std::lock_guard lock(mutex_);
-  sqlite3_close(db_);
-  db_ = nullptr;
-}
-
-bool LocalDatabase::isOpen() const {
-  std::lock_guard lock(mutex_);
-  return db_ != nullptr;
-}
+LocalDatabase::LocalDatabase() : SqliteConnection(kSchema, 2000) {}
 
 std::optional<PhoneRange> LocalDatabase::findRange(std::string_view prefix) {
   // The key is compared as a number, so only a prefix of digits can match.

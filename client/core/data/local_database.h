@@ -5,12 +5,11 @@
 // their own threads; values always travel as bound parameters.
 #pragma once
 
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 
-struct sqlite3;
+#include "client/core/data/sqlite_file.h"
 
 namespace marlo {
 
@@ -43,18 +42,10 @@ struct TradeOrderFilter {
   std::string phonePrefix;
 };
 
-class LocalDatabase {
+// open() creates the two tables when they are missing.
+class LocalDatabase : public SqliteConnection {
  public:
-  LocalDatabase() = default;
-  ~LocalDatabase();
-  LocalDatabase(const LocalDatabase&) = delete;
-  LocalDatabase& operator=(const LocalDatabase&) = delete;
-
-  // Opens (creating when missing) the file and its two tables. False with the
-  // database's own error text when the file cannot be opened or is no database.
-  bool open(const std::string& path, std::string* error = nullptr);
-  void close();
-  bool isOpen() const;
+  LocalDatabase();
 
   // The row whose BeginNum is the number the prefix spells. nullopt when there
   // is none, the prefix is not a number, the database is closed or the
@@ -70,10 +61,6 @@ class LocalDatabase {
   // JFRQ, QuitOrSlow, Memo), in the order they were written. On failure the
   // set is left as it was.
   bool loadTradeOrders(DataSet& target, const TradeOrderFilter& filter, std::string* error = nullptr);
-
- private:
-  mutable std::mutex mutex_;
-  sqlite3* db_ = nullptr;
 };
 
 }  // namespace marlo

@@ -32,6 +32,26 @@ sqlite3* OpenSqliteFile(const std::string& path, const char* setup, int busyTime
   return nullptr;
 }
 
+SqliteConnection::~SqliteConnection() { close(); }
+
+bool SqliteConnection::open(const std::string& path, std::string* error) {
+  std::lock_guard lock(mutex_);
+  sqlite3_close(db_);
+  db_ = OpenSqliteFile(path, setup_, busyTimeoutMs_, error);
+  return db_ != nullptr;
+}
+
+void SqliteConnection::close() {
+  std::lock_guard lock(mutex_);
+  sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+bool SqliteConnection::isOpen() const {
+  std::lock_guard lock(mutex_);
+  return db_ != nullptr;
+}
+
 std::string LikeStartsWith(std::string_view text) { return Literal(text) + "%"; }
 std::string LikeContains(std::string_view text) { return "%" + Literal(text) + "%"; }
 

@@ -3,6 +3,7 @@
 // and matches texts literally in LIKE patterns.
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,30 @@ namespace marlo {
 // "<path>: <reason>" in *error when the file cannot be opened, is no
 // database or the setup fails.
 sqlite3* OpenSqliteFile(const std::string& path, const char* setup, int busyTimeoutMs, std::string* error);
+
+// One connection to such a file, shared by threads: the class built on it runs
+// every statement under mutex_, and only while db_ is set.
+class SqliteConnection {
+ public:
+  SqliteConnection(const char* setup, int busyTimeoutMs) : setup_(setup), busyTimeoutMs_(busyTimeoutMs) {}
+  ~SqliteConnection();
+  SqliteConnection(const SqliteConnection&) = delete;
+  SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+  // Opens (creating when missing) the file and runs the setup on it, closing
+  // what was open before. False with the reason when the file cannot be used.
+  bool open(const std::string& path, std::string* error = nullptr);
+  void close();
+  bool isOpen() const;
+
+ protected:
+  mutable std::mutex mutex_;
+  sqlite3* db_ = nullptr;
+
+ private:
+  const char* setup_;
+  int busyTimeoutMs_;
+};
 
 // A LIKE pattern (ESCAPE '\') that matches texts starting with `text`, or
 // containing it anywhere, taken literally.

@@ -79,25 +79,7 @@ JournalState StateAfterReply(int returnCode, int status) {
   return JournalState::Unknown;
 }
 
-SaleJournal::~SaleJournal() { close(); }
-
-bool SaleJournal::open(const std::string& path, std::string* error) {
-  std::lock_guard lock(mutex_);
-  sqlite3_close(db_);
-  db_ = OpenSqliteFile(path, kSetup, 5000, error);
-  return db_ != nullptr;
-}
-
-void SaleJournal::close() {
-  std::lock_guard lock(mutex_);
-  sqlite3_close(db_);
-  db_ = nullptr;
-}
-
-bool SaleJournal::isOpen() const {
-  std::lock_guard lock(mutex_);
-  return db_ != nullptr;
-}
+SaleJournal::SaleJournal() : SqliteConnection(kSetup, 5000) {}
 
 int64_t SaleJournal::begin(const JournalSale& s) {
   std::lock_guard lock(mutex_);

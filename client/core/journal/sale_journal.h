@@ -9,14 +9,12 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "client/core/data/sqlite_file.h"
 #include "common/records.h"
-
-struct sqlite3;
 
 namespace marlo {
 
@@ -67,19 +65,12 @@ struct FoundSale {
   std::optional<int> carrierType;
 };
 
-class SaleJournal {
+// open() creates the journal in the database file when it is missing. Entries
+// still "sent" were left by a run that ended before their reply: they become
+// unknown.
+class SaleJournal : public SqliteConnection {
  public:
-  SaleJournal() = default;
-  ~SaleJournal();
-  SaleJournal(const SaleJournal&) = delete;
-  SaleJournal& operator=(const SaleJournal&) = delete;
-
-  // Opens (creating when missing) the journal in the database file. Entries
-  // still "sent" were left by a run that ended before their reply: they
-  // become unknown. False with the reason when the file cannot be used.
-  bool open(const std::string& path, std::string* error = nullptr);
-  void close();
-  bool isOpen() const;
+  SaleJournal();
 
   // Written (and on disk) before the request leaves. The entry's id; 0 when
   // the journal is closed or the write failed.
@@ -97,10 +88,6 @@ class SaleJournal {
 
   std::vector<JournalEntry> entries(const JournalFilter& filter);
   std::optional<JournalEntry> entry(int64_t id);
-
- private:
-  mutable std::mutex mutex_;
-  sqlite3* db_ = nullptr;
 };
 
 // The state after a reply: see SaleJournal::finish.
