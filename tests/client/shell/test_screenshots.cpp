@@ -29,6 +29,7 @@ TEST(Screenshots, LoginAndMainWindowAfterASale) {
   ini.writeInteger(kCliSetSection, "MesPort", s.server.messagePort());
   ini.writeString(kCliSetSection, "ServerType", "1");
   ini.writeString(kCliSetSection, "ServerAdressList", "10.1.1.1,10.1.1.2,127.0.0.1");
+  ini.writeString(kCliSetSection, "CAFile", s.server.caFile());
   {
     LoginFormOptions options;
     options.programDir = s.dir.path();
