@@ -23,7 +23,7 @@ size_t GbkCutLength(std::string_view gbk, size_t maxBytes);
 // Writes a UTF-8 text into a fixed-size record field: converted to GBK, cut to
 // size-1 bytes at a character boundary, the rest NUL-filled. On failure
 // (unconvertible text, zero-sized field) the field is left untouched.
-bool WriteGbkField(char* field, size_t size, std::string_view utf8, std::string* error = nullptr);
+[[nodiscard]] bool WriteGbkField(char* field, size_t size, std::string_view utf8, std::string* error = nullptr);
 
 // Reads a field up to its first NUL (or its whole width when it has none), as UTF-8.
 std::string ReadGbkField(const char* field, size_t size);

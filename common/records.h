@@ -387,7 +387,7 @@ static_assert(offsetof(UpdateFileRequest, fileName) == 4);
 // the field's width less one. A text GBK cannot hold is refused: the field is
 // left as it was and the error says why.
 template <size_t N>
-bool SetText(char (&field)[N], std::string_view utf8, std::string* error = nullptr) {
+[[nodiscard]] bool SetText(char (&field)[N], std::string_view utf8, std::string* error = nullptr) {
   return WriteGbkField(field, N, utf8, error);
 }
 

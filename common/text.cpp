@@ -68,16 +68,4 @@ std::string AmountInWords(double yuan) {
   return words;
 }
 
-std::string YuanText(std::int64_t fen) {
-  // Unsigned, so that the most negative amount has a magnitude too.
-  const std::uint64_t a = fen < 0 ? 0 - static_cast<std::uint64_t>(fen) : static_cast<std::uint64_t>(fen);
-  std::string text = (fen < 0 ? "-" : "") + std::to_string(a / 100);
-  const std::uint64_t cents = a % 100;
-  if (cents == 0) return text;
-  text += '.';
-  text += static_cast<char>('0' + cents / 10);
-  if (cents % 10 != 0) text += static_cast<char>('0' + cents % 10);
-  return text;
-}
-
 }  // namespace marlo

@@ -23,8 +23,4 @@ std::vector<std::string> SplitText(std::string_view text, std::string_view delim
 // text for amounts the numerals cannot express (10^13 yuan or more, NaN, infinity).
 std::string AmountInWords(double yuan);
 
-// Fen as yuan in the shortest decimal form: 5000 -> "50", 5050 -> "50.5",
-// 1 -> "0.01", -250 -> "-2.5".
-std::string YuanText(std::int64_t fen);
-
 }  // namespace marlo

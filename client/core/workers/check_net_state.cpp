@@ -8,6 +8,7 @@
 #include "client/core/journal/journal_kinds.h"
 #include "client/core/state/client_state.h"
 #include "client/core/state/login_expiry.h"
+#include "common/money.h"
 #include "common/text.h"
 #include "tessin/tessin.h"
 
@@ -224,7 +225,7 @@ void TCheckNetState::followUp() {
   m.timeStamp = state_.LastMesTime.load();
   const bool failed = type == -1;
   SetText(m.title, failed ? "缴费失败" : "缴费成功");
-  SetText(m.content, entry.number + " 缴费 " + YuanText(entry.amount) + (failed ? " 元 失败！" : " 元 成功！"));
+  SetText(m.content, entry.number + " 缴费 " + ShortYuan(Money::FromFen(entry.amount)) + (failed ? " 元 失败！" : " 元 成功！"));
   finishTopUp(entry.id, static_cast<int32_t>(type), m);
   // The carrier's failure gave the money back: the figures shown follow.
   if (failed) RefreshAccount();

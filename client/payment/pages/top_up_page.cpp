@@ -18,6 +18,7 @@
 #include "client/platform/home_location.h"
 #include "client/shell/main/main_form.h"
 #include "client/shell/main/quick_topup.h"
+#include "common/money.h"
 #include "common/text.h"
 #include "ui_TTopUpPage.h"
 
@@ -166,7 +167,7 @@ void TTopUpPage::ShowCustomer(const QString& number, const QString& name, int ki
   customer_ = {number, name.trimmed(), balanceFen};
   ui->edtCusTel->setText(number);
   ui->edtTelName->setText(customer_.name);
-  ui->edtYE->setText(QString::fromStdString(YuanText(balanceFen)));
+  ui->edtYE->setText(QString::fromStdString(ShortYuan(Money::FromFen(balanceFen))));
   if (!cardType.isEmpty() && cardType != QStringLiteral("未知")) ui->stCardType->setText(cardType);
   ui->edtMoney->setFocus();
 }

@@ -10,6 +10,7 @@
 #include "client/records/paged/record_condition.h"
 #include "client/records/paged/record_paging.h"
 #include "common/dataset.h"
+#include "common/money.h"
 #include "common/text.h"
 
 namespace marlo {
@@ -148,9 +149,9 @@ TEST(RecordPaging, SummaryLines) {
   EXPECT_EQ(SummaryText(SummaryKind::CountOnly, reply), "总记录数： 3");
   EXPECT_EQ(SummaryText(SummaryKind::Amount, reply), "总记录数： 3, 金额合计：12.5");
   EXPECT_EQ(SummaryText(SummaryKind::Fee, reply), "总记录数： 3, 费用合计：12.5");
-  EXPECT_EQ(YuanText(0), "0");
-  EXPECT_EQ(YuanText(-5000), "-50");
-  EXPECT_EQ(YuanText(1), "0.01");
+  EXPECT_EQ(ShortYuan(Money::FromFen(0)), "0");
+  EXPECT_EQ(ShortYuan(Money::FromFen(-5000)), "-50");
+  EXPECT_EQ(ShortYuan(Money::FromFen(1)), "0.01");
 }
 
 TEST(RecordPaging, RowColours) {
