@@ -144,6 +144,27 @@ std::optional<std::string> ToGbk(std::string_view utf8, std::string* error) {
   return out;
 }
 
+std::string ToGbkLossy(std::string_view utf8) {
+  if (std::optional<std::string> whole = ToGbk(utf8)) return *whole;
+  std::string out;
+  while (!utf8.empty()) {
+    char32_t cp = 0;
+    const size_t len = std::max<size_t>(DecodeUtf8(utf8, cp), 1);
+    const std::optional<std::string> one = ToGbk(utf8.substr(0, len));  // nothing for an invalid byte
+    out += one ? *one : std::string("?");
+    utf8.remove_prefix(len);
+  }
+  return out;
+}
+
+void WriteComposedGbkField(char* field, size_t size, std::string_view utf8) {
+  if (field == nullptr || size == 0) return;
+  const std::string gbk = ToGbkLossy(utf8);
+  const size_t n = GbkCutLength(gbk, size - 1);
+  std::memcpy(field, gbk.data(), n);
+  std::memset(field + n, 0, size - n);
+}
+
 std::string FromGbk(std::string_view gbk) {
   Converter& conv = FromGbkConverter();
   std::string out;

@@ -13,6 +13,10 @@ namespace marlo {
 // GBK cannot represent; *error (when given) then says which one and where.
 std::optional<std::string> ToGbk(std::string_view utf8, std::string* error = nullptr);
 
+// UTF-8 to GBK for texts the program composes itself: every character (or
+// invalid byte) GBK cannot hold becomes '?'. Never fails.
+std::string ToGbkLossy(std::string_view utf8);
+
 // GBK to UTF-8. Invalid or truncated sequences become U+FFFD; never fails.
 std::string FromGbk(std::string_view gbk);
 
@@ -24,6 +28,10 @@ size_t GbkCutLength(std::string_view gbk, size_t maxBytes);
 // size-1 bytes at a character boundary, the rest NUL-filled. On failure
 // (unconvertible text, zero-sized field) the field is left untouched.
 [[nodiscard]] bool WriteGbkField(char* field, size_t size, std::string_view utf8, std::string* error = nullptr);
+
+// The same for a text the program composes itself (a reply's message, a
+// notice built from stored data): never refused, see ToGbkLossy.
+void WriteComposedGbkField(char* field, size_t size, std::string_view utf8);
 
 // Reads a field up to its first NUL (or its whole width when it has none), as UTF-8.
 std::string ReadGbkField(const char* field, size_t size);

@@ -391,6 +391,14 @@ template <size_t N>
   return WriteGbkField(field, N, utf8, error);
 }
 
+// For texts the sender composes itself, never typed by the clerk (a server
+// reply's message, a notice built from stored data): a character GBK cannot
+// hold becomes '?' instead of refusing the whole text.
+template <size_t N>
+void SetComposedText(char (&field)[N], std::string_view utf8) {
+  WriteComposedGbkField(field, N, utf8);
+}
+
 // Reads a field back as UTF-8, up to its first NUL.
 template <size_t N>
 std::string GetText(const char (&field)[N]) {

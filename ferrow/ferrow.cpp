@@ -87,9 +87,9 @@ int32_t GetGSD(marlo::HomeLocationRecord* record) {
     const int length = util->GetLengthOfGeographicalAreaCode(number);
     if (length > 0) areaCode = "0" + national.substr(0, static_cast<size_t>(length));
   }
-  marlo::SetText(record->location, location);
-  marlo::SetText(record->cardType, marlo::ferrow::CarrierFor(national));
-  marlo::SetText(record->areaCode, areaCode);
+  marlo::SetComposedText(record->location, location);
+  marlo::SetComposedText(record->cardType, marlo::ferrow::CarrierFor(national));
+  marlo::SetComposedText(record->areaCode, areaCode);
   return 1;
 }
 

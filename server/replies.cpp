@@ -6,7 +6,7 @@ AddMoneyReply SaleRefusal(int32_t status, std::string_view message, int32_t valu
   AddMoneyReply r{};
   r.status = status;
   r.value = value;
-  SetText(r.message, message);
+  SetComposedText(r.message, message);
   return r;
 }
 

@@ -48,7 +48,7 @@ double BareCalls(int rows, int firstSerial) {
   SetRaw(request.payDigest, PasswordDigest("8001", kPayPassword, DigestKey::Pay));
   const Clock::time_point start = Clock::now();
   for (int i = 0; i < rows; ++i) {
-    SetText(request.target, Number(firstSerial + i));
+    SetComposedText(request.target, Number(firstSerial + i));
     request.saleSeq = ++State().SaleSeq;
     AddMoneyReply reply{};
     if (AddMoney(request, &reply, 0, false) != 0 || reply.status != 0) return -1;

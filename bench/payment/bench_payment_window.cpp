@@ -49,7 +49,7 @@ void BM_BareAddMoney(benchmark::State& state) {
   SetRaw(request.payDigest, PasswordDigest("8001", kPayPassword, DigestKey::Pay));
   for (auto _ : state) {
     state.PauseTiming();
-    SetText(request.target, NextNumber());
+    SetComposedText(request.target, NextNumber());
     request.saleSeq = ++State().SaleSeq;
     state.ResumeTiming();
     AddMoneyReply reply{};

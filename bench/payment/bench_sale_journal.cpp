@@ -30,7 +30,7 @@ AddMoneyRequest NextSale() {
   std::snprintf(number, sizeof number, "139%08d", ++serial);
   AddMoneyRequest request{};
   request.accountId = State().AccountID;
-  SetText(request.target, number);
+  SetComposedText(request.target, number);
   request.amount = 100;
   request.attempt = 1;
   request.kind = 1;

@@ -22,7 +22,7 @@ std::string CurrentBulletin(Connection& c) {
 Reply HandleBulletin(Services& s, const Request&) {
   GetGGInfoReply reply{};
   const std::string text = s.db.Read([](Connection& c) { return CurrentBulletin(c); });
-  SetText(reply.text, text);
+  SetComposedText(reply.text, text);
   return RecordReply(reply, "0");
 }
 

@@ -80,8 +80,8 @@ Reply HandleCardSale(Services& s, const Request& rq) {
            booking.recordId, cardId);
 
     AddMoneyReply reply = SaleDone(booking, "购买成功");
-    SetText(reply.text1, cardPw);
-    SetText(reply.text2, cardNo);
+    SetComposedText(reply.text1, cardPw);
+    SetComposedText(reply.text2, cardNo);
     return reply;
   });
 }

@@ -74,15 +74,15 @@ Lookup Find(Services& s, const Request& rq, const GetCusInfoRequest& req) {
       out.note = "no customer " + key;
     } else {
       if (!basic) {
-        SetText(out.record.detail1, q.Text(0));
+        SetComposedText(out.record.detail1, q.Text(0));
         out.record.customerBalance = static_cast<int32_t>(q.Int(1));
       }
-      SetText(out.record.detail3, q.Text(2));
+      SetComposedText(out.record.detail3, q.Text(2));
       out.note = basic ? "basic" : "full";
     }
     q.Reset();
   });
-  SetText(out.record.target, key);
+  SetComposedText(out.record.target, key);
   return out;
 }
 

@@ -19,7 +19,7 @@ Reply HandleCarrierOfNumber(Services& s, const Request& rq) {
       s.db.Read([&](Connection& c) { return CarrierOfNumber(c, Trim(GetText(req.target))); });
   if (!carrier) return SaleReply(SaleRefusal(kCarrierUnsupported, "暂不支持该运营商的缴费！"));
   AddMoneyReply reply = SaleRefusal(kOk, carrier->name, static_cast<int32_t>(carrier->id));
-  SetText(reply.text1, carrier->name);
+  SetComposedText(reply.text1, carrier->name);
   return SaleReply(reply);
 }
 

@@ -38,7 +38,7 @@ Reply HandleLeaveMessage(Services& s, const Request& rq) {
     reply.status = kOk;
     reply.recordId = static_cast<int32_t>(c.LastInsertId());
     reply.balance = static_cast<int32_t>(account.balanceFen);
-    SetText(reply.message, "提交完成");
+    SetComposedText(reply.message, "提交完成");
     return reply;
   });
 }

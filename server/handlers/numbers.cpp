@@ -95,7 +95,7 @@ Reply HandleBid(Services& s, const Request& rq) {
     reply.value = req.amount;
     reply.balance = static_cast<int32_t>(bidder.balanceFen);
     reply.recordId = static_cast<int32_t>(c.LastInsertId());
-    SetText(reply.message, "竞拍报价成功");
+    SetComposedText(reply.message, "竞拍报价成功");
     return reply;
   });
 }

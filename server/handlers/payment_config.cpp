@@ -23,10 +23,10 @@ Reply HandlePaymentConfig(Services& s, const Request& rq) {
   GetJFConfigInfoRequest reply{};
   reply.itemId = s.options.sameNumberMinutes;
   reply.accountId = static_cast<int32_t>(account->id);
-  SetText(reply.target, account->yyzh);
+  SetComposedText(reply.target, account->yyzh);
   reply.amount = static_cast<int32_t>(account->balanceFen);
-  SetText(reply.detail1, account->xm);
-  SetText(reply.detail2, account->homePage);
+  SetComposedText(reply.detail1, account->xm);
+  SetComposedText(reply.detail2, account->homePage);
   reply.customerBalance = static_cast<int32_t>(account->commissionFen);
   reply.kind = account->rebateBp;
   reply.subKind = account->checkInterval;

@@ -51,7 +51,7 @@ Reply HandleCount(Services& s, const Request& rq) {
     reply.count = ClampInt32(count);
     reply.amount = ClampInt32(amountFen);
     reply.pages = ClampInt32((count + size - 1) / size);
-    SetText(reply.summary, SummaryLine(kind->summary, count, amountFen));
+    SetComposedText(reply.summary, SummaryLine(kind->summary, count, amountFen));
     Reply r = StatusRecordReply(kOk, reply);
     r.note = "count " + std::to_string(count);
     return r;

@@ -38,8 +38,8 @@ Reply HandleFindSale(Services& s, const Request& rq) {
   reply.value = static_cast<int32_t>(found->chargedFen);
   reply.balance = static_cast<int32_t>(found->balanceFen);
   reply.recordId = static_cast<int32_t>(found->recordId);
-  SetText(reply.text1, found->typeName);
-  SetText(reply.text2, std::to_string(found->state));
+  SetComposedText(reply.text1, found->typeName);
+  SetComposedText(reply.text2, std::to_string(found->state));
   return SaleReply(reply);
 }
 

@@ -54,8 +54,8 @@ Reply HandleMessagePoll(Services& s, const Request& rq) {
       if (!at) continue;
       reply.accountId = static_cast<int32_t>(rq.accountId);
       reply.type = static_cast<int32_t>(q.Int(0));
-      SetText(reply.title, q.Text(1));
-      SetText(reply.content, q.Text(2));
+      SetComposedText(reply.title, q.Text(1));
+      SetComposedText(reply.content, q.Text(2));
       reply.timeStamp = at->days() + std::min(rank, kMaxPerSecond) / 86400000.0;
       found = true;
     }

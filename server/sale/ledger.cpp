@@ -109,7 +109,7 @@ AddMoneyReply SaleDone(const Booking& booking, std::string_view message) {
   reply.value = static_cast<int32_t>(booking.chargedFen);
   reply.balance = static_cast<int32_t>(booking.balanceFen);
   reply.recordId = static_cast<int32_t>(booking.recordId);
-  SetText(reply.message, message);
+  SetComposedText(reply.message, message);
   return reply;
 }
 

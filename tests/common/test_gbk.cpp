@@ -112,6 +112,16 @@ TEST(Gbk, FailedWriteLeavesTheFieldUntouched) {
   EXPECT_EQ(std::string(field, sizeof field), before);
 }
 
+// A text the program composes itself is never refused: what GBK cannot hold
+// becomes '?', and the field is still cut at a character.
+TEST(Gbk, ComposedTextsReplaceWhatGbkCannotHold) {
+  EXPECT_EQ(FromGbk(ToGbkLossy("余额 \u00A0한 ok")), "余额 ?? ok");
+  EXPECT_EQ(ToGbkLossy("a\xFF" "b"), "a?b");
+  char field[6];
+  WriteComposedGbkField(field, sizeof field, "成功😀成功");
+  EXPECT_EQ(ReadGbkField(field, sizeof field), "成功?");
+}
+
 TEST(Gbk, ReadFieldStopsAtTheFirstNulOrTheWidth) {
   const char full[4] = {'\xD6', '\xD0', 'a', 'b'};  // no terminator at all
   EXPECT_EQ(ReadGbkField(full, sizeof full), "中ab");

@@ -50,8 +50,8 @@ TEST_F(Ferrow, LocationCarrierAndAreaCode) {
   for (const Case& c : cases) {
     marlo::HomeLocationRecord r{};
     marlo::SetRaw(r.number, c.number);
-    marlo::SetText(r.location, "stale");
-    marlo::SetText(r.areaCode2, "kept");
+    marlo::SetComposedText(r.location, "stale");
+    marlo::SetComposedText(r.areaCode2, "kept");
     const int32_t found = GetGSD(&r);
     EXPECT_EQ(found, *c.location ? 1 : 0) << c.number;
     EXPECT_EQ(marlo::GetText(r.location), c.location) << c.number;

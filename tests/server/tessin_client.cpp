@@ -55,8 +55,8 @@ AddMoneyRequest TopUpRequest(const std::string& user, const std::string& number,
   SetRaw(r.target, number);
   r.amount = fen;
   r.attempt = attempt;
-  SetText(r.detail2, "江苏省常州市");
-  SetText(r.detail3, "全球通");
+  SetComposedText(r.detail2, "江苏省常州市");
+  SetComposedText(r.detail3, "全球通");
   r.kind = 1;
   r.subKind = 1;
   SetRaw(r.payDigest, PayDigestOf(user));
@@ -78,7 +78,7 @@ AddMoneyRequest ItemRequest(const std::string& user, const std::string& target, 
 AddMoneyRequest CardRequest(const std::string& user, int32_t cardTypeId, int32_t fen, int32_t kind) {
   AddMoneyRequest r{};
   r.itemId = cardTypeId;
-  SetText(r.target, "充值卡");
+  SetComposedText(r.target, "充值卡");
   r.amount = fen;
   r.kind = kind;
   SetRaw(r.payDigest, PayDigestOf(user));
@@ -90,13 +90,13 @@ AddPhoneNumRequest NumberCardRequest(const std::string& number, int32_t numberId
   AddPhoneNumRequest r{};
   SetRaw(r.base.target, number);
   r.base.amount = priceFen;
-  SetText(r.base.detail1, "张三");
-  SetText(r.base.detail3, "老客户");
+  SetComposedText(r.base.detail1, "张三");
+  SetComposedText(r.base.detail3, "老客户");
   r.base.kind = 5;
   r.numberId = numberId;
-  SetText(r.planName, "全球通88元套餐");
+  SetComposedText(r.planName, "全球通88元套餐");
   SetRaw(r.idNumber, "320400199001011234");
-  SetText(r.address, "常州市天宁区");
+  SetComposedText(r.address, "常州市天宁区");
   SetRaw(r.contactPhone, "13800000000");
   SetRaw(r.simNumber, "89860000000000000001");
   r.planId = 1;
@@ -117,8 +117,8 @@ AddMoneyRequest BusinessRequest(int32_t carrier, int32_t typeId, const std::stri
   r.itemId = carrier;
   SetRaw(r.target, number);
   SetRaw(r.detail1, "123456");
-  SetText(r.detail2, "流量包");
-  SetText(r.detail3, "立即生效");
+  SetComposedText(r.detail2, "流量包");
+  SetComposedText(r.detail3, "立即生效");
   r.kind = typeId;
   return r;
 }
@@ -126,7 +126,7 @@ AddMoneyRequest BusinessRequest(int32_t carrier, int32_t typeId, const std::stri
 AddMoneyRequest GoodsRequest(int32_t goodsId, int32_t holder, int32_t quantityX100) {
   AddMoneyRequest r{};
   r.itemId = goodsId;
-  SetText(r.target, "商品");
+  SetComposedText(r.target, "商品");
   r.amount = quantityX100;
   r.kind = goodsId;
   r.subKind = holder;
@@ -145,12 +145,12 @@ AddFXSRequest SubRequest(int32_t id, const std::string& yyzh, int32_t rebateBp) 
   r.id = id;
   SetRaw(r.yyzh, yyzh);
   SetRaw(r.password, PasswordDigest(yyzh, kPassword, DigestKey::Login));
-  SetText(r.xm, "新报亭");
+  SetComposedText(r.xm, "新报亭");
   SetRaw(r.lxdh, "0519-88888888");
-  SetText(r.dz, "常州市钟楼区");
+  SetComposedText(r.dz, "常州市钟楼区");
   r.rebate = rebateBp;
   r.checkClient = 1;
-  SetText(r.dplx, "实体店");
+  SetComposedText(r.dplx, "实体店");
   return r;
 }
 

@@ -120,8 +120,8 @@ TEST_F(Info, CustomerLookUps) {
     }
     GetCusInfoRequest r{};
     r.itemId = c.flag;
-    SetText(r.target, c.key);
-    SetText(r.detail1, c.item);
+    SetComposedText(r.target, c.key);
+    SetComposedText(r.detail1, c.item);
     r.kind = c.kind;
     EXPECT_EQ(GetCusInfo(&r, 307, true, nullptr), c.status);
     EXPECT_EQ(GetText(r.target), c.key);
@@ -132,7 +132,7 @@ TEST_F(Info, CustomerLookUps) {
 
   logIn("8001");
   GetCusInfoByNGBOSSRequest boss{};
-  SetText(boss.target, "15012345678");
+  SetComposedText(boss.target, "15012345678");
   GetCusInfoByNGBOSSReply reply{};
   ASSERT_EQ(GetCusInfoByNGBOSS(&boss, &reply, nullptr), 0);
   GetCusInfoRequest inside{};
@@ -153,7 +153,7 @@ TEST_F(Info, LookUpWithoutWaitingLeavesNothingForTheNext) {
   logIn("8001");
   const auto lookUp = [](const char* number, bool wait) {
     GetCusInfoRequest r{};
-    SetText(r.target, number);
+    SetComposedText(r.target, number);
     return std::pair{GetCusInfo(&r, 307, wait, nullptr), GetText(r.detail1)};
   };
   EXPECT_EQ(lookUp("13912345678", false), std::pair(-1, std::string()));

@@ -65,13 +65,13 @@ Sent SubMoney(int32_t subId, const std::string& yyzh, int32_t fen) {
   r.subId = subId;
   r.amount = fen;
   SetRaw(r.yyzh, yyzh);
-  SetText(r.note, "周转");
+  SetComposedText(r.note, "周转");
   return Sending([&](AddMoneyReply* out) { return FXSAddMoney(r, out); });
 }
 Sent Message(const std::string& content) {
   AddLeaveMesRequest r{};
-  SetText(r.title, "留言");
-  SetText(r.content, content);
+  SetComposedText(r.title, "留言");
+  SetComposedText(r.content, content);
   return Sending([&](AddMoneyReply* out) { return AddLeaveMes(r, out); });
 }
 Sent CarrierOf(const std::string& number) {
@@ -302,7 +302,7 @@ TEST_F(SalesTable, EveryCommandAndSituation) {
 TEST_F(SalesTable, TopUpRecordCarriesTheColumnsOfTheRecordWindows) {
   ASSERT_EQ(LogIn("8001").result, 0);
   AddMoneyRequest r = TopUpRequest("8001", "139-0000-0011", 10000, 1);
-  SetText(r.detail1, "李四");
+  SetComposedText(r.detail1, "李四");
   r.customerBalance = 1234;
   AddMoneyReply reply{};
   ASSERT_EQ(AddMoney(r, &reply, 0, false), 0);

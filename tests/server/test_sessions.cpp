@@ -140,7 +140,7 @@ TEST_F(Sessions, ClientWithoutLoginGetsOnlyRefusals) {
   EXPECT_EQ(EditPw(pw), 6);
   // A command without a reply gets none: the next exchange reads its own.
   AddMesInfoRequest info{};
-  SetText(info.content, "x");
+  SetComposedText(info.content, "x");
   EXPECT_EQ(AddMesInfo(info), 0);
   EXPECT_EQ(CheckNet(), 6);
   EXPECT_EQ(db_->integer("SELECT count(*) FROM tMesInfo WHERE MesContent = 'x'"), 0);
@@ -232,12 +232,12 @@ TEST_F(Sessions, AccountCommands) {
 
   // Commands without a reply: stored, and the connection stays in step.
   MangSendInfoRequest notice{};
-  SetText(notice.target, "13900000064");
-  SetText(notice.detail1, "通知");
+  SetComposedText(notice.target, "13900000064");
+  SetComposedText(notice.detail1, "通知");
   EXPECT_EQ(MangSendInfo(notice), 0);
   AddMesInfoRequest own{};
-  SetText(own.title, "提醒");
-  SetText(own.content, "明天补货");
+  SetComposedText(own.title, "提醒");
+  SetComposedText(own.content, "明天补货");
   EXPECT_EQ(AddMesInfo(own), 0);
   AddMesInfoRequest other = own;
   other.accountId = id("8002");
