@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "brevik/client_id.h"
+#include "brevik/tls_stream.h"
 #include "common/records.h"
 #include "server/server.h"
 
@@ -47,19 +48,31 @@ std::unique_ptr<topupd::Server> StartServer(const topupd::Options& options);
 LoginRequest DemoLogin();
 
 // One connection of a bare client under a random client id of its own: a
-// request frame out, the reply frame in.
+// request frame out, the reply frame in; in clear, or over TLS when ctx is
+// given (the server's certificate checked against 127.0.0.1).
 class FrameClient {
  public:
-  explicit FrameClient(int port);
+  explicit FrameClient(int port, SSL_CTX* ctx = nullptr);
   ~FrameClient();
   FrameClient(const FrameClient&) = delete;
   FrameClient& operator=(const FrameClient&) = delete;
 
+  // Connected, and with TLS the handshake made.
+  bool ok() const { return fd_ >= 0; }
   // The reply's payload; empty when the exchange failed.
   std::string Exchange(int32_t code, std::string_view body);
+  // The socket, left open and silent, with the client's TLS session freed
+  // (nothing is sent: to the server the connection stays as it was). The
+  // caller closes it.
+  int Detach();
 
  private:
+  bool Send(const std::vector<uint8_t>& bytes);
+  bool Receive(std::vector<uint8_t>& into);
+  bool WaitFor(TlsStream::Step step);
+
   int fd_ = -1;
+  std::unique_ptr<TlsStream> tls_;
   ClientId id_{};
   std::vector<uint8_t> in_;
 };
