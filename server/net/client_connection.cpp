@@ -21,9 +21,10 @@ std::chrono::milliseconds Ms(int ms) { return std::chrono::milliseconds(ms); }
 
 }  // namespace
 
-ClientConnection::ClientConnection(Network& network, asio::ip::tcp::socket socket, const DispatchTable& table,
-                       std::string address, std::string peer)
+ClientConnection::ClientConnection(Network& network, uint64_t id, asio::ip::tcp::socket socket,
+                                   const DispatchTable& table, std::string address, std::string peer)
     : network_(network),
+      id_(id),
       socket_(std::move(socket)),
       timer_(network.io_),
       table_(table),
@@ -75,7 +76,7 @@ void ClientConnection::Close(const std::string& why) {
   std::error_code ignored;
   socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
   socket_.close(ignored);
-  network_.Forget(this, address_);
+  network_.Forget(id_);
 }
 
 void ClientConnection::Deadline(Clock::time_point when, const char* why) {
@@ -179,6 +180,7 @@ void ClientConnection::Reply(const ClientId& client, Outcome outcome, size_t fra
   const ConnectionLimits& l = network_.limits_;
   const auto now = Clock::now();
   served_ = true;
+  if (loggedIn_ != outcome.loggedIn) network_.admission_.SetLoggedIn(id_, outcome.loggedIn);
   loggedIn_ = outcome.loggedIn;
   // Before a login only requests the server actually serves keep the
   // connection open; refusals and unknown commands do not.

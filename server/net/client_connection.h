@@ -24,8 +24,8 @@ class Network;
 
 class ClientConnection : public std::enable_shared_from_this<ClientConnection> {
  public:
-  ClientConnection(Network& network, asio::ip::tcp::socket socket, const DispatchTable& table,
-             std::string address, std::string peer);
+  ClientConnection(Network& network, uint64_t id, asio::ip::tcp::socket socket, const DispatchTable& table,
+                   std::string address, std::string peer);
   void Start();
   // Ends the connection with a log line (I/O thread only; once).
   void Close(const std::string& why);
@@ -43,6 +43,7 @@ class ClientConnection : public std::enable_shared_from_this<ClientConnection> {
   void Deadline(Clock::time_point when, const char* why);
 
   Network& network_;
+  const uint64_t id_;  // the network's number for it
   asio::ip::tcp::socket socket_;
   // The TLS session over socket_; nullptr when the server speaks plain TCP.
   std::unique_ptr<asio::ssl::stream<asio::ip::tcp::socket&>> tls_;

@@ -15,6 +15,7 @@ Network::Network(Services& services, const ConnectionLimits& limits, int handler
       limits_(limits),
       work_(asio::make_work_guard(io_)),
       pool_(static_cast<size_t>(handlerThreads)),
+      admission_(limits.perAddress, limits.total),
       tls_(tls) {}
 
 Network::~Network() { Stop(); }
@@ -75,29 +76,44 @@ void Network::Adopt(Port& port, asio::ip::tcp::socket socket) {
   if (ec) return;
   std::string address = remote.address().to_string();
   std::string peer = address + ":" + std::to_string(remote.port());
-  if (peers_.Total() >= limits_.total) {
-    LogLine("peer=" + peer + " refused: too many connections");
-    return;
-  }
-  if (!peers_.TryAdd(address, limits_.perAddress)) {
-    LogLine("peer=" + peer + " refused: too many connections from " + address);
-    return;
+  const Admission::Id id = ++lastId_;
+  for (;;) {
+    const Admission::Verdict v = admission_.Admit(id, address);
+    if (v.kind == Admission::Verdict::Admitted) break;
+    if (v.kind == Admission::Verdict::Refused) {
+      LogLine("peer=" + peer + " refused: too many connections" +
+              (v.serverCap ? std::string() : " from " + address) + ", all of them logged in");
+      return;
+    }
+    ClientConnection* victim = nullptr;
+    {
+      std::lock_guard lock(registryMutex_);
+      const auto it = registry_.find(v.victim);
+      if (it != registry_.end()) victim = it->second;
+    }
+    if (victim == nullptr) {  // cannot happen: a counted connection is registered
+      admission_.Remove(v.victim);
+      continue;
+    }
+    const std::string line = evictions_.Note(v.victimAddress, v.serverCap, std::chrono::steady_clock::now());
+    if (!line.empty()) LogLine(line);
+    victim->Close("");  // forgets it, which makes the room
   }
   socket.set_option(asio::ip::tcp::no_delay(true), ec);
   socket.non_blocking(true, ec);
-  auto c = std::make_shared<ClientConnection>(*this, std::move(socket), *port.table, std::move(address),
-                                        std::move(peer));
+  auto c = std::make_shared<ClientConnection>(*this, id, std::move(socket), *port.table,
+                                              std::move(address), std::move(peer));
   {
     std::lock_guard lock(registryMutex_);
-    registry_.insert(c.get());
+    registry_.emplace(id, c.get());
   }
   c->Start();
 }
 
-void Network::Forget(ClientConnection* c, const std::string& address) {
-  peers_.Remove(address);
+void Network::Forget(Admission::Id id) {
+  admission_.Remove(id);
   std::lock_guard lock(registryMutex_);
-  registry_.erase(c);
+  registry_.erase(id);
 }
 
 void Network::Stop() {
@@ -114,7 +130,7 @@ void Network::Stop() {
       std::vector<ClientConnection*> all;
       {
         std::lock_guard lock(registryMutex_);
-        all.assign(registry_.begin(), registry_.end());
+        for (const auto& [id, c] : registry_) all.push_back(c);
       }
       for (ClientConnection* c : all) c->Close("");
       closed.set_value();

@@ -16,13 +16,14 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "server/dispatch.h"
+#include "server/net/admission.h"
 #include "server/net/client_addresses.h"
 #include "server/net/limits.h"
-#include "server/net/peer_counts.h"
+#include "server/net/eviction_log.h"
 
 namespace marlo::topupd {
 
@@ -47,7 +48,7 @@ class Network {
   // way to finish (their transactions complete). Idempotent.
   void Stop();
 
-  size_t OpenConnections() const { return peers_.Total(); }
+  size_t OpenConnections() const { return admission_.Total(); }
 
  private:
   friend class ClientConnection;
@@ -58,7 +59,7 @@ class Network {
   };
   void Accept(Port& port);
   void Adopt(Port& port, asio::ip::tcp::socket socket);
-  void Forget(ClientConnection* c, const std::string& address);
+  void Forget(Admission::Id id);
 
   Services& services_;
   const ConnectionLimits limits_;
@@ -66,11 +67,13 @@ class Network {
   asio::executor_work_guard<asio::io_context::executor_type> work_;
   asio::thread_pool pool_;
   std::vector<std::unique_ptr<Port>> ports_;
-  PeerCounts peers_;
+  Admission admission_;
+  EvictionLog evictions_;  // I/O thread only
   ClientAddresses clients_;
   asio::ssl::context* tls_;
   std::mutex registryMutex_;
-  std::unordered_set<ClientConnection*> registry_;
+  std::unordered_map<Admission::Id, ClientConnection*> registry_;
+  Admission::Id lastId_ = 0;  // I/O thread only
   std::thread ioThread_;
   std::atomic<bool> stopped_{false};
 };

@@ -1,13 +1,18 @@
 // Peers that try to take the server down without logging in: silent sockets
 // by the hundred, a frame dribbled byte by byte, a peer that asks and never
-// reads. Each is dropped at its limit while real counters go on being served.
+// reads. Each is dropped at its limit while real counters go on being served;
+// at a cap, connections not logged in give way to new ones.
+#include <sys/resource.h>
+
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <thread>
 
 #include "brevik/frame.h"
+#include "common/password_digest.h"
 #include "raw_client.h"
 #include "topupd_fixture.h"
 
@@ -30,7 +35,81 @@ class HostilePeers : public TopupdTest {
     EXPECT_EQ(+reply.status, 0);
     return Clock::now() - start;
   }
+
+  // A raw client logged in as 8001 under a client id of its own.
+  void rawLogin(RawClient& raw, const ClientId& client) {
+    LoginRequest login{};
+    login.one = 1;
+    SetRaw(login.userNo, "8001");
+    SetFixed(login.passwordDigest, PasswordDigest("8001", kPassword, DigestKey::Login));
+    ASSERT_TRUE(raw.sendRequest(client, 150, std::string(reinterpret_cast<const char*>(&login), sizeof login)));
+    const auto reply = raw.readReply();
+    ASSERT_TRUE(reply);
+    ASSERT_EQ(reply->size(), 4 + sizeof(LoginReply));
+    LoginReply r{};
+    std::memcpy(&r, reply->data() + 4, sizeof r);
+    ASSERT_EQ(+r.result, 0);
+  }
+
+  // 600 silent sockets from the addresses in turn, while a counter of
+  // 127.0.0.1 logged in beforehand goes on being served on its own socket;
+  // then a counter logs in anew through the library and sells within 5 s.
+  // The silent sockets left open.
+  std::vector<std::unique_ptr<RawClient>> crowdOut(const std::vector<std::string>& from) {
+    // Both ends hold a descriptor per socket: take what the system allows.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+      files.rlim_cur = files.rlim_max;
+      setrlimit(RLIMIT_NOFILE, &files);
+    }
+    EXPECT_LT(logInAndSell("13900000071"), seconds(5));
+    RawClient counter(server_->mainPort());
+    const ClientId counterId = RandomClientId();
+    rawLogin(counter, counterId);
+    const auto stillServed = [&] {
+      return counter.sendRequest(counterId, 301, {}) && counter.readReply().has_value();
+    };
+    std::vector<std::unique_ptr<RawClient>> silent;
+    for (int i = 0; i < 600; ++i) {
+      silent.push_back(std::make_unique<RawClient>(server_->mainPort(), from[i % from.size()].c_str()));
+      EXPECT_TRUE(silent.back()->connected()) << i;
+      if (i % 100 == 99) {
+        EXPECT_TRUE(stillServed()) << "after " << i + 1 << " silent sockets";
+      }
+    }
+    EXPECT_LT(logInAndSell("13900000072"), seconds(5));
+    EXPECT_TRUE(stillServed());
+    EXPECT_FALSE(counter.closedByPeer(milliseconds(100)));
+    // The oldest gave way; the newest are held until their idle limit.
+    EXPECT_TRUE(silent.front()->closedByPeer(seconds(2)));
+    EXPECT_FALSE(silent.back()->closedByPeer(milliseconds(100)));
+    return silent;
+  }
+
+  // How many lines of the log say that connections of address gave way.
+  size_t evictionLines(const std::string& address) {
+    const std::string log = server_->log();
+    const std::regex line("peer address " + std::regex_replace(address, std::regex("\\."), "\\.") +
+                          ": [0-9]+ connections? not logged in closed to make room");
+    return static_cast<size_t>(std::distance(std::sregex_iterator(log.begin(), log.end(), line), std::sregex_iterator()));
+  }
 };
+
+TEST_F(HostilePeers, SilentSocketsFromTheCountersOwnAddressGiveWayToIt) {
+  start({"--insecure-plaintext"});
+  const auto silent = crowdOut({"127.0.0.1"});
+  EXPECT_EQ(evictionLines("127.0.0.1"), 1u) << "one line a minute, not one per socket";
+  EXPECT_NE(server_->log().find("(address at its cap;"), std::string::npos);
+}
+
+TEST_F(HostilePeers, SilentSocketsOfManyAddressesGiveWayAtTheServersCap) {
+  start({"--insecure-plaintext", "--max-connections", "300"});
+  std::vector<std::string> from;
+  for (int i = 2; i <= 13; ++i) from.push_back("127.0.0." + std::to_string(i));
+  const auto silent = crowdOut(from);
+  for (const std::string& address : from) EXPECT_EQ(evictionLines(address), 1u) << address;
+  EXPECT_NE(server_->log().find("(server at its cap;"), std::string::npos);
+}
 
 TEST_F(HostilePeers, SilentSocketsNeitherLockCountersOutNorStay) {
   start({"--login-idle-s", "2", "--insecure-plaintext"});
@@ -42,13 +121,6 @@ TEST_F(HostilePeers, SilentSocketsNeitherLockCountersOutNorStay) {
     ASSERT_TRUE(silent.back()->connected()) << i;
   }
   EXPECT_LT(logInAndSell("13900000071"), seconds(5));
-
-  // One address gets 100 connections; the next one is closed at once.
-  std::vector<std::unique_ptr<RawClient>> crowd;
-  for (int i = 0; i < 100; ++i) crowd.push_back(std::make_unique<RawClient>(server_->mainPort(), "127.0.0.20"));
-  RawClient oneTooMany(server_->mainPort(), "127.0.0.20");
-  EXPECT_TRUE(oneTooMany.closedByPeer(seconds(2)));
-  EXPECT_TRUE(server_->waitForLog(std::regex("refused: too many connections from 127\\.0\\.0\\.20")));
 
   // Requests that are refused for want of a login do not keep a socket open.
   RawClient chatty(server_->mainPort(), "127.0.0.21");
