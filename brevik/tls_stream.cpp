@@ -64,18 +64,32 @@ TlsFailure Classify(long verify) {
 
 }  // namespace
 
-std::unique_ptr<TlsStream> TlsStream::ForClient(SSL_CTX* ctx, int fd, const std::string& host,
-                                                std::string* why) {
+std::unique_ptr<TlsStream> TlsStream::Over(SSL_CTX* ctx, int fd) {
   SSL* ssl = SSL_new(ctx);
   BIO* bio = ssl != nullptr ? BIO_new(NoSignalSocketMethod()) : nullptr;
   if (bio == nullptr) {
     if (ssl != nullptr) SSL_free(ssl);
-    *why = "cannot create a TLS session";
     return nullptr;
   }
   BIO_set_data(bio, reinterpret_cast<void*>(static_cast<intptr_t>(fd)));
   SSL_set_bio(ssl, bio, bio);
-  std::unique_ptr<TlsStream> stream(new TlsStream(ssl));
+  return std::unique_ptr<TlsStream>(new TlsStream(ssl));
+}
+
+std::unique_ptr<TlsStream> TlsStream::ForServer(SSL_CTX* ctx, int fd) {
+  auto stream = Over(ctx, fd);
+  if (stream) SSL_set_accept_state(stream->ssl_);
+  return stream;
+}
+
+std::unique_ptr<TlsStream> TlsStream::ForClient(SSL_CTX* ctx, int fd, const std::string& host,
+                                                std::string* why) {
+  auto stream = Over(ctx, fd);
+  if (!stream) {
+    *why = "cannot create a TLS session";
+    return nullptr;
+  }
+  SSL* ssl = stream->ssl_;
   unsigned char address[16];
   const bool literal = inet_pton(AF_INET, host.c_str(), address) == 1 ||
                        inet_pton(AF_INET6, host.c_str(), address) == 1;

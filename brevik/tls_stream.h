@@ -23,6 +23,8 @@ class TlsStream {
   // reason when it cannot be set up.
   static std::unique_ptr<TlsStream> ForClient(SSL_CTX* ctx, int fd, const std::string& host,
                                               std::string* why);
+  // A server session with ctx's certificate; nullptr when it cannot be set up.
+  static std::unique_ptr<TlsStream> ForServer(SSL_CTX* ctx, int fd);
   ~TlsStream();
   TlsStream(const TlsStream&) = delete;
   TlsStream& operator=(const TlsStream&) = delete;
@@ -40,6 +42,8 @@ class TlsStream {
 
  private:
   explicit TlsStream(SSL* ssl) : ssl_(ssl) {}
+  // A session over fd with no side chosen yet; nullptr when OpenSSL fails.
+  static std::unique_ptr<TlsStream> Over(SSL_CTX* ctx, int fd);
   Step Result(int rc, bool handshake);
 
   SSL* ssl_;

@@ -30,24 +30,45 @@ ClientConnection::ClientConnection(Network& network, uint64_t id, asio::ip::tcp:
       table_(table),
       address_(std::move(address)),
       peer_(std::move(peer)) {
-  if (network.tls_ != nullptr) tls_ = std::make_unique<asio::ssl::stream<asio::ip::tcp::socket&>>(socket_, *network.tls_);
 }
 
 void ClientConnection::Start() {
   const ConnectionLimits& l = network_.limits_;
   idleUntil_ = Clock::now() + Ms(std::min(l.loginIdleMs, l.idleMs));
-  if (!tls_) {
+  if (network_.tls_ == nullptr) {
     Continue();
     return;
   }
+  tls_ = TlsStream::ForServer(network_.tls_->native_handle(), socket_.native_handle());
+  if (!tls_) {
+    Close("TLS session could not be set up");
+    return;
+  }
   Deadline(idleUntil_, "TLS handshake not completed in time");
-  tls_->async_handshake(asio::ssl::stream_base::server, [self = shared_from_this()](const std::error_code& ec) {
+  Handshake();
+}
+
+void ClientConnection::Handshake() {
+  const TlsStream::Step step = tls_->Handshake();
+  if (step == TlsStream::Step::Done) {
+    Continue();
+  } else if (step == TlsStream::Step::WantRead || step == TlsStream::Step::WantWrite) {
+    Await(step, &ClientConnection::Handshake);
+  } else {
+    Close("TLS handshake failed: " + tls_->Reason());
+  }
+}
+
+void ClientConnection::Await(TlsStream::Step step, void (ClientConnection::*then)()) {
+  const auto wait = step == TlsStream::Step::WantWrite ? asio::ip::tcp::socket::wait_write
+                                                       : asio::ip::tcp::socket::wait_read;
+  socket_.async_wait(wait, [self = shared_from_this(), then](const std::error_code& ec) {
     if (self->closed_) return;
     if (ec) {
-      self->Close("TLS handshake failed: " + ec.message());
+      self->Close("error: " + ec.message());
       return;
     }
-    self->Continue();
+    (self.get()->*then)();
   });
 }
 
@@ -99,27 +120,27 @@ void ClientConnection::WaitForBytes() {
   });
 }
 
-void ClientConnection::WaitForSocket() {
-  socket_.async_wait(asio::ip::tcp::socket::wait_read,
-                     [self = shared_from_this()](const std::error_code& ec) {
-                       if (self->closed_) return;
-                       if (ec) {
-                         self->Close("error: " + ec.message());
-                         return;
-                       }
-                       self->OnReadable();
-                     });
-}
+void ClientConnection::WaitForSocket() { Await(TlsStream::Step::WantRead, &ClientConnection::OnReadable); }
 
 void ClientConnection::OnReadable() {
   // Read into one buffer of the I/O thread, so that a connection waiting for
   // bytes owns no read buffer of its own.
   static uint8_t chunk[64 * 1024];
   std::error_code ec;
-  const size_t n = tls_ ? tls_->read_some(asio::buffer(chunk), ec) : socket_.read_some(asio::buffer(chunk), ec);
-  if (ec == asio::error::would_block || ec == asio::error::try_again) {
-    WaitForSocket();
-    return;
+  size_t n = 0;
+  if (tls_) {
+    const TlsStream::Step step = tls_->Read(chunk, sizeof chunk, &n);
+    if (step == TlsStream::Step::WantRead || step == TlsStream::Step::WantWrite) {
+      Await(step, &ClientConnection::OnReadable);
+      return;
+    }
+    if (step != TlsStream::Step::Done) ec = asio::error::eof;
+  } else {
+    n = socket_.read_some(asio::buffer(chunk), ec);
+    if (ec == asio::error::would_block || ec == asio::error::try_again) {
+      WaitForSocket();
+      return;
+    }
   }
   if (ec) {
     if (!buffer_.empty()) {
@@ -196,19 +217,37 @@ void ClientConnection::Reply(const ClientId& client, Outcome outcome, size_t fra
   const auto* bytes = reinterpret_cast<const uint8_t*>(outcome.bytes.data());
   sending_ = BuildFrame(client, {bytes, outcome.bytes.size()});
   Deadline(now + Ms(l.sendMs), "reply not taken in time");
-  auto sent = [self = shared_from_this(), frameSize](const std::error_code& ec, size_t) {
+  replyingTo_ = frameSize;
+  if (tls_) {
+    sent_ = 0;
+    SendMore();
+    return;
+  }
+  asio::async_write(socket_, asio::buffer(sending_), [self = shared_from_this()](const std::error_code& ec, size_t) {
     if (self->closed_) return;
     if (ec) {
       self->Close("reply could not be sent");
       return;
     }
-    self->Done(frameSize);
-  };
-  if (tls_) {
-    asio::async_write(*tls_, asio::buffer(sending_), std::move(sent));
-  } else {
-    asio::async_write(socket_, asio::buffer(sending_), std::move(sent));
+    self->Done(self->replyingTo_);
+  });
+}
+
+void ClientConnection::SendMore() {
+  while (sent_ < sending_.size()) {
+    size_t put = 0;
+    const TlsStream::Step step = tls_->Write(sending_.data() + sent_, sending_.size() - sent_, &put);
+    if (step == TlsStream::Step::WantRead || step == TlsStream::Step::WantWrite) {
+      Await(step, &ClientConnection::SendMore);
+      return;
+    }
+    if (step != TlsStream::Step::Done) {
+      Close("reply could not be sent");
+      return;
+    }
+    sent_ += put;
   }
+  Done(replyingTo_);
 }
 
 void ClientConnection::Done(size_t frameSize) {

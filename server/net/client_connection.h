@@ -4,10 +4,12 @@
 // byte), the peer taking a reply, or the next request (short before a login).
 // With TLS, the handshake comes first, under the deadline of a connection
 // before its login; a peer that does not speak TLS is dropped at its first bytes.
+// The TLS session runs over the non-blocking socket itself, its record
+// buffers released while the connection is idle, so that an idle TLS
+// connection holds little more than a plain one.
 #pragma once
 
 #include <asio/ip/tcp.hpp>
-#include <asio/ssl/stream.hpp>
 #include <asio/steady_timer.hpp>
 
 #include <chrono>
@@ -16,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "brevik/tls_stream.h"
 #include "server/dispatch.h"
 
 namespace marlo::topupd {
@@ -34,6 +37,10 @@ class ClientConnection : public std::enable_shared_from_this<ClientConnection> {
   using Clock = std::chrono::steady_clock;
   void WaitForBytes();
   void WaitForSocket();
+  // Waits until the socket is ready for what a TLS step asked, then calls then.
+  void Await(TlsStream::Step step, void (ClientConnection::*then)());
+  void Handshake();
+  void SendMore();  // TLS: the rest of sending_
   bool ClaimClient(const ClientId& client);
   void OnReadable();
   void Continue();  // serve a complete frame in the buffer, or wait for more bytes
@@ -46,7 +53,7 @@ class ClientConnection : public std::enable_shared_from_this<ClientConnection> {
   const uint64_t id_;  // the network's number for it
   asio::ip::tcp::socket socket_;
   // The TLS session over socket_; nullptr when the server speaks plain TCP.
-  std::unique_ptr<asio::ssl::stream<asio::ip::tcp::socket&>> tls_;
+  std::unique_ptr<TlsStream> tls_;
   asio::steady_timer timer_;
   uint64_t timerGeneration_ = 0;
   const DispatchTable& table_;
@@ -54,6 +61,8 @@ class ClientConnection : public std::enable_shared_from_this<ClientConnection> {
   const std::string peer_;
   std::vector<uint8_t> buffer_;
   std::vector<uint8_t> sending_;
+  size_t sent_ = 0;            // TLS: bytes of sending_ taken by the session
+  size_t replyingTo_ = 0;      // the size of the request frame being answered
   Clock::time_point frameStart_{};
   Clock::time_point idleUntil_{};
   bool served_ = false;

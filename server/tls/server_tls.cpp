@@ -47,6 +47,9 @@ std::unique_ptr<asio::ssl::context> ServerTlsContext(const TlsFiles& files, std:
   // unasked, so that a client can tell a closed idle connection by its end
   // of stream.
   SSL_CTX_set_num_tickets(native, 0);
+  // An idle connection holds no record buffers: OpenSSL takes them for a
+  // record and gives them back when it is through.
+  SSL_CTX_set_mode(native, SSL_MODE_RELEASE_BUFFERS);
   std::error_code ec;
   ctx->use_certificate_chain_file(files.certificate, ec);
   if (ec) {
