@@ -31,8 +31,11 @@ std::string UsageText() {
          "  --carrier-delay-ms N      time of each step of the simulated carrier (default 3000)\n"
          "  --carrier-fail-digit D    top-ups of numbers ending in D fail and are refunded\n"
          "                            (default 4; 'none' for no failures)\n"
-         "  --demo                    create and seed a fresh demo database at --db; an\n"
-         "                            existing demo database is replaced, any other file refused\n"
+         "  --demo                    serve the demo database at --db: made and seeded when\n"
+         "                            missing; an existing one is kept with every sale booked in\n"
+         "                            it, any other file refused\n"
+         "  --demo-reset              --demo from a fresh seed: an existing demo database is\n"
+         "                            replaced (its sales are lost), its certificates kept\n"
          "  --verification-code-log   write verification codes to the log (always with --demo)\n"
          "  --idle-timeout-s N        close connections silent for N seconds (default 900)\n"
          "  --login-idle-s N          close connections without a login after N silent\n"
@@ -95,6 +98,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.help = true;
     } else if (a == "--demo") {
       o.demo = true;
+    } else if (a == "--demo-reset") {
+      o.demo = o.demoReset = true;
     } else if (a == "--verification-code-log") {
       o.logVerificationCodes = true;
     } else if (a == "--db") {

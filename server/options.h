@@ -18,7 +18,8 @@ struct Options {
   int sameNumberMinutes = 10;         // 0 turns the same-number rule off
   int carrierDelayMs = 3000;          // each step of the simulated carrier
   int carrierFailDigit = 4;           // top-ups of numbers ending in it fail; -1 none
-  bool demo = false;
+  bool demo = false;                  // serve the demo database at dbPath, seeded when missing
+  bool demoReset = false;             // with demo: a fresh seed in place of an existing demo database
   bool logVerificationCodes = false;  // always on with --demo
   int idleTimeoutSeconds = 900;       // a connection silent this long is closed
   int frameTimeoutMs = 30000;         // a frame begun must be complete within this

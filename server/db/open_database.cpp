@@ -49,6 +49,11 @@ std::unique_ptr<Database> OpenDatabase(const Options& options, std::string* erro
       }
       return nullptr;
     }
+    if (!options.demoReset) {
+      auto db = Database::Open(settings, error);
+      if (db) LogLine("kept demo database " + options.dbPath + " (--demo-reset starts a fresh one)");
+      return db;
+    }
     for (const char* suffix : {"", "-wal", "-shm"}) ::unlink((options.dbPath + suffix).c_str());
   }
   settings.create = true;

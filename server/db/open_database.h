@@ -1,7 +1,8 @@
-// Opening the database topupd serves: an existing one, or with --demo a fresh
-// demo database in its place. --demo replaces an earlier demo database but
-// refuses any other file, so that a real network's data is never lost to a
-// mistyped path.
+// Opening the database topupd serves: an existing one, or with --demo the demo
+// database, seeded when missing and kept as it is when there (a restart with
+// the same command line keeps every sale booked). --demo-reset replaces an
+// earlier demo database by a fresh seed. Neither touches any other file, so
+// that a real network's data is never lost to a mistyped path.
 #pragma once
 
 #include <memory>

@@ -92,6 +92,7 @@ TEST_F(Process, DemoRefusesToReplaceAnotherDatabase) {
   sqlite3_close(db);
 
   EXPECT_EQ(RunTopupd("--demo --db " + path), 1);
+  EXPECT_EQ(RunTopupd("--demo-reset --db " + path), 1);
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
   EXPECT_EQ(sqlite3_exec(db, "SELECT x FROM Precious", nullptr, nullptr, nullptr), SQLITE_OK)
       << "the file was left alone";
@@ -119,7 +120,7 @@ int64_t SalesTo(const std::string& dbPath, const std::string& number) {
   return n;
 }
 
-TEST(ProcessLife, RestartKeepsTheDataDemoReplacesItSigintStopsCleanly) {
+TEST(ProcessLife, RestartKeepsTheDataDemoResetReplacesItSigintStopsCleanly) {
   TopupdProcess server;
   ASSERT_TRUE(server.running());
   ASSERT_TRUE(Connect(server));
@@ -131,7 +132,14 @@ TEST(ProcessLife, RestartKeepsTheDataDemoReplacesItSigintStopsCleanly) {
 
   ASSERT_TRUE(server.restart());
   EXPECT_EQ(SalesTo(server.dbPath(), "13900000071"), 1);
+  // The command line it was started with keeps the books too.
   ASSERT_TRUE(server.restart(true));
+  EXPECT_EQ(SalesTo(server.dbPath(), "13900000071"), 1);
+  EXPECT_TRUE(server.waitForLog(std::regex("kept demo database")));
+  ASSERT_TRUE(Connect(server));
+  ASSERT_EQ(LogIn("8001").result, 0) << "served as it was";
+  CloseAPI(true);
+  ASSERT_TRUE(server.restart(false, {"--demo-reset"}));
   EXPECT_EQ(SalesTo(server.dbPath(), "13900000071"), 0) << "a fresh demo network";
   EXPECT_EQ(server.terminate(SIGINT), 0);
   EXPECT_TRUE(server.waitForLog(std::regex("stopping on SIGINT")));

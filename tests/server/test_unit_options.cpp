@@ -23,6 +23,7 @@ TEST(TopupdOptions, FlagsSetTheirValues) {
   EXPECT_EQ(o->carrierDelayMs, 50);
   EXPECT_EQ(o->carrierFailDigit, -1);
   EXPECT_TRUE(o->demo);
+  EXPECT_FALSE(o->demoReset) << "--demo keeps an existing demo database";
   EXPECT_TRUE(o->logVerificationCodes) << "the demo always logs its codes";
   EXPECT_FALSE(o->fullSync);
   EXPECT_FALSE(o->insecurePlaintext) << "TLS unless asked otherwise";
@@ -31,6 +32,10 @@ TEST(TopupdOptions, FlagsSetTheirValues) {
   ASSERT_TRUE(tls) << error;
   EXPECT_EQ(tls->tlsCertificate, "c.pem");
   EXPECT_EQ(tls->tlsKey, "k.pem");
+
+  const auto reset = ParseOptions({"--demo-reset"}, &error);
+  ASSERT_TRUE(reset) << error;
+  EXPECT_TRUE(reset->demo && reset->demoReset);
 }
 
 TEST(TopupdOptions, DefaultsAreTheNetworksPorts) {

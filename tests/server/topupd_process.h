@@ -44,8 +44,9 @@ class TopupdProcess {
   int terminate(int signal = 15);
   // SIGKILL and wait.
   void kill();
-  // Starts the server again on the same database and ports: without --demo it
-  // serves what is there, with --demo it replaces it by a fresh demo network.
+  // Starts the server again on the same database and ports, with or without
+  // --demo: either way it serves what is there (--demo-reset among the
+  // options replaces it by a fresh demo network).
   // `once`: options for this start only.
   bool restart(bool demo = false, const std::vector<std::string>& once = {});
   // Starts the server again on the same ports with a new demo database: a
