@@ -134,7 +134,11 @@ void ClientConnection::OnReadable() {
       Await(step, &ClientConnection::OnReadable);
       return;
     }
-    if (step != TlsStream::Step::Done) ec = asio::error::eof;
+    if (step == TlsStream::Step::Failed) {
+      Close("TLS: " + tls_->Reason());
+      return;
+    }
+    if (step == TlsStream::Step::Closed) ec = asio::error::eof;
   } else {
     n = socket_.read_some(asio::buffer(chunk), ec);
     if (ec == asio::error::would_block || ec == asio::error::try_again) {

@@ -1,10 +1,17 @@
 // The encrypted transport against the real server: the library logs in and
 // sells over TLS; certificates it must not trust are refused with their
 // reason; a peer that does not speak TLS is dropped at once; a client id is
-// not served from a second address while the first is connected.
+// not served from a second address while the first is connected; frames
+// larger than a TLS record, and sent in pieces, arrive whole both ways.
 #include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <regex>
+#include <thread>
 
+#include "brevik/frame.h"
+#include "brevik/tcp_client.h"
 #include "raw_client.h"
 #include "tls_certificates.h"
 #include "topupd_fixture.h"
@@ -29,6 +36,43 @@ TEST_F(Tls, LibraryLogsInAndSellsOverTls) {
   // The message connection too (its own port).
   GetMesInfoReply message{};
   EXPECT_EQ(GetMesInfo(&message), 0);
+}
+
+TEST(TlsTransport, RequestInPiecesAndReplyOfMegabytesToASlowReaderArriveWhole) {
+  TopupdProcess server;
+  ASSERT_TRUE(server.running());
+  const std::string folder = server.folder() + "/updates";
+  std::filesystem::create_directories(folder);
+  std::string content(5 * 1024 * 1024, '\0');
+  for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7 % 251);
+  std::ofstream(folder + "/big.bin", std::ios::binary) << content;
+
+  TcpClient client("127.0.0.1", server.updatePort(), 10000);
+  ASSERT_TRUE(client.Connect(5000)) << client.LastError();
+  UpdateFileRequest request{};
+  request.one = 1;
+  SetRaw(request.fileName, "big.bin");
+  const auto* record = reinterpret_cast<const uint8_t*>(&request);
+  const std::vector<uint8_t> frame = BuildFrame(RandomClientId(), {record, sizeof request});
+  // Three records, apart: the server reads the frame across them.
+  const size_t third = frame.size() / 3;
+  for (size_t at = 0; at < frame.size(); at += third) {
+    ASSERT_TRUE(client.WriteAll({frame.data() + at, std::min(third, frame.size() - at)}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  // A reader that comes late: the server's sending waits for room in between.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  std::vector<uint8_t> header(kFrameHeaderSize);
+  ASSERT_TRUE(client.ReadExact(header.data(), header.size())) << client.LastError();
+  uint32_t length = 0;
+  std::memcpy(&length, header.data() + 24, sizeof length);
+  ASSERT_EQ(length, 4 + 8 + content.size());
+  std::string payload(length, '\0');
+  ASSERT_TRUE(client.ReadExact(reinterpret_cast<uint8_t*>(payload.data()), length)) << client.LastError();
+  int32_t status = -1;
+  std::memcpy(&status, payload.data(), 4);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(payload.compare(12, std::string::npos, content) == 0) << "the file's bytes, in order";
 }
 
 TEST(TlsRefusals, CertificatesTheClientMustNotTrust) {
