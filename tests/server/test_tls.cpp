@@ -38,9 +38,9 @@ TEST_F(Tls, LibraryLogsInAndSellsOverTls) {
   EXPECT_EQ(GetMesInfo(&message), 0);
 }
 
-TEST(TlsTransport, RequestInPiecesAndReplyOfMegabytesToASlowReaderArriveWhole) {
-  TopupdProcess server;
-  ASSERT_TRUE(server.running());
+TEST_F(Tls, RequestInPiecesAndReplyOfMegabytesToASlowReaderArriveWhole) {
+  start();
+  TopupdProcess& server = *server_;
   const std::string folder = server.folder() + "/updates";
   std::filesystem::create_directories(folder);
   std::string content(5 * 1024 * 1024, '\0');
