@@ -1,8 +1,11 @@
 #include "brevik/client_id.h"
 
+#include <atomic>
 #include <cerrno>
+#include <mutex>
 #include <random>
 #include <sys/random.h>
+#include <unistd.h>
 
 namespace marlo {
 namespace {
@@ -28,7 +31,17 @@ ClientId DrawClientId() {
 }  // namespace
 
 const ClientId& ProcessClientId() {
-  static const ClientId id = DrawClientId();
+  // A forked child is another client: it draws an id of its own instead of
+  // sharing its parent's (whose login would then be bound to either of them).
+  static std::mutex mutex;
+  static ClientId id{};
+  static std::atomic<pid_t> owner{0};
+  if (owner.load(std::memory_order_acquire) == ::getpid()) return id;
+  std::lock_guard lock(mutex);
+  if (owner.load(std::memory_order_relaxed) != ::getpid()) {
+    id = DrawClientId();
+    owner.store(::getpid(), std::memory_order_release);
+  }
   return id;
 }
 

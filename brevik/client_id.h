@@ -10,7 +10,8 @@ namespace marlo {
 
 using ClientId = std::array<uint8_t, 16>;
 
-// This process's id; drawn on first use (thread-safe), the same ever after.
+// This process's id; drawn on first use (thread-safe), the same ever after in
+// this process (a child made by fork draws its own).
 const ClientId& ProcessClientId();
 
 }  // namespace marlo

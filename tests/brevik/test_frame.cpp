@@ -1,6 +1,8 @@
 #include "brevik/frame.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <thread>
@@ -110,6 +112,30 @@ TEST(ClientIdTest, OneIdForTheWholeProcess) {
   for (auto& s : seen) threads.emplace_back([&s] { s = ProcessClientId(); });
   for (auto& t : threads) t.join();
   for (const auto& s : seen) EXPECT_EQ(s, mine);
+}
+
+// A child made by fork is another client: sharing its parent's id would bind
+// the parent's login to whichever of the two logged in last.
+TEST(ClientIdTest, AForkedChildDrawsItsOwn) {
+  const ClientId parent = ProcessClientId();
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const ClientId child = ProcessClientId();
+    const bool same = ProcessClientId() == child;
+    [[maybe_unused]] const ssize_t w = ::write(fds[1], child.data(), child.size());
+    _exit(same ? 0 : 1);
+  }
+  ClientId child{};
+  ASSERT_EQ(::read(fds[0], child.data(), child.size()), static_cast<ssize_t>(child.size()));
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::close(fds[0]);
+  ::close(fds[1]);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's id stays its own";
+  EXPECT_NE(child, parent);
+  EXPECT_EQ(ProcessClientId(), parent);
 }
 
 }  // namespace
