@@ -10,14 +10,19 @@
 namespace marlo {
 namespace {
 
-constexpr const char* kSchema =
+// The file's schema, step by step (schema_steps.h): a new version adds a step
+// at the end and never changes one released. The first is the file as
+// releases before the versioning made it (their files are at version 0, and
+// the step finds their tables there).
+constexpr const char* kSchemaSteps[] = {
     "CREATE TABLE IF NOT EXISTS tPhone_YYS1("
     " BeginNum INTEGER, EndNum INTEGER, ProveName TEXT, City TEXT, CardType TEXT, Code TEXT);"
     "CREATE INDEX IF NOT EXISTS tPhone_YYS1_BeginNum ON tPhone_YYS1(BeginNum);"
     "CREATE TABLE IF NOT EXISTS tTradeTrjn("
     " QD INTEGER, OrderID TEXT, PayAccount TEXT, MZ REAL, Type INTEGER,"
     " JFRQ TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S','now','localtime')),"
-    " QuitOrSlow INTEGER, Memo TEXT);";
+    " QuitOrSlow INTEGER, Memo TEXT);",
+};
 
 bool Fail(std::string* error, std::string why) {
   if (error) *error = std::move(why);
@@ -28,7 +33,9 @@ bool ValidDay(std::string_view day) { return day.size() == 10 && DateTime::parse
 
 }  // namespace
 
-LocalDatabase::LocalDatabase() : SqliteConnection(kSchema, 2000) {}
+LocalDatabase::LocalDatabase() : SqliteConnection("", 2000, kSchemaSteps) {}
+
+SchemaSteps LocalDatabase::schemaSteps() { return kSchemaSteps; }
 
 std::optional<PhoneRange> LocalDatabase::findRange(std::string_view prefix) {
   // The key is compared as a number, so only a prefix of digits can match.
