@@ -182,7 +182,7 @@ TEST_F(UpdateInstall, ListNamingTheClerksFilesInstallsTheRest) {
     e.folder = e.name == "clidata.db" ? "" : "Report";
     list->files.push_back(e);
   }
-  ASSERT_EQ(list->files.size(), 8u);
+  ASSERT_EQ(list->files.size(), 9u);
   WriteFile(listPath, ToGbk(FormatUpdateManifest(*list)).value());
   const test::FolderPicture clerks = clerksFiles();
 
