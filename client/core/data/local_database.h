@@ -42,14 +42,12 @@ struct TradeOrderFilter {
   std::string phonePrefix;
 };
 
-// open() creates the two tables when they are missing, and brings a file an
-// earlier version made to this version's schema in place, keeping its rows.
+// open() creates the tables when they are missing, and brings a file an
+// earlier version made to this version's schema in place, keeping its rows
+// (local_schema.h).
 class LocalDatabase : public SqliteConnection {
  public:
   LocalDatabase();
-
-  // The steps open() runs: the file's version after it is their count.
-  static SchemaSteps schemaSteps();
 
   // The row whose BeginNum is the number the prefix spells. nullopt when there
   // is none, the prefix is not a number, the database is closed or the

@@ -22,16 +22,15 @@ sqlite3* OpenSqliteFile(const std::string& path, const char* setup, SchemaSteps 
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                            nullptr);
   char* msg = nullptr;
-  if (rc == SQLITE_OK) {
-    sqlite3_busy_timeout(db, busyTimeoutMs);
-    rc = sqlite3_exec(db, setup, nullptr, nullptr, &msg);
-  }
   std::string why;
   if (rc == SQLITE_OK) {
-    if (MigrateSchema(db, steps, &why)) return db;
-  } else {
-    why = msg ? msg : db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_busy_timeout(db, busyTimeoutMs);
+    // The schema first: the setup may use its tables.
+    if (!MigrateSchema(db, steps, &why)) rc = SQLITE_ERROR;
+    else rc = sqlite3_exec(db, setup, nullptr, nullptr, &msg);
   }
+  if (rc == SQLITE_OK) return db;
+  if (why.empty()) why = msg ? msg : db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   if (error) *error = path + ": " + why;
   sqlite3_free(msg);
   sqlite3_close(db);

@@ -13,10 +13,10 @@ struct sqlite3;
 
 namespace marlo {
 
-// Opens (creating when missing) the file, runs `setup` on it and brings its
-// schema to the steps' version (schema_steps.h). Null with "<path>: <reason>"
-// in *error when the file cannot be opened, is no database or the setup or a
-// step fails.
+// Opens (creating when missing) the file, brings its schema to the steps'
+// version (schema_steps.h) and runs `setup` on it. Null with "<path>:
+// <reason>" in *error when the file cannot be opened, is no database or a
+// step or the setup fails.
 sqlite3* OpenSqliteFile(const std::string& path, const char* setup, SchemaSteps steps, int busyTimeoutMs,
                         std::string* error);
 
@@ -30,8 +30,8 @@ class SqliteConnection {
   SqliteConnection(const SqliteConnection&) = delete;
   SqliteConnection& operator=(const SqliteConnection&) = delete;
 
-  // Opens (creating when missing) the file, runs the setup and the schema's
-  // steps on it, closing what was open before. False with the reason when
+  // Opens (creating when missing) the file, runs the schema's steps and the
+  // setup on it, closing what was open before. False with the reason when
   // the file cannot be used.
   bool open(const std::string& path, std::string* error = nullptr);
   void close();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/core/data/local_schema.h"
 #include "client/core/data/pub_data.h"
 #include "client/core/data/schema_steps.h"
 #include "temp_dir.h"
@@ -91,7 +92,7 @@ TEST(LocalSchema, ReleasedFileOpenedByThisVersionKeepsItsRows) {
     EXPECT_EQ(unknown[0].target, "13800138000");
   }
   File now(path);
-  EXPECT_EQ(now.value("PRAGMA user_version"), std::to_string(LocalDatabase::schemaSteps().size()));
+  EXPECT_EQ(now.value("PRAGMA user_version"), std::to_string(LocalDatabaseSteps().size()));
   EXPECT_EQ(now.rows(), before);
 }
 
@@ -121,7 +122,9 @@ TEST(LocalSchema, StepsRunInOrderAllOrNone) {
     const std::string before = file.rows();
     std::string error;
     EXPECT_EQ(MigrateSchema(file.get(), c.steps, &error), c.ok) << error;
-    if (!c.ok) EXPECT_EQ(error.rfind("schema step 3: no such table: tNone", 0), 0u) << error;
+    if (!c.ok) {
+      EXPECT_EQ(error.rfind("schema step 3: no such table: tNone", 0), 0u) << error;
+    }
     EXPECT_EQ(SchemaVersion(file.get()), c.version);
     EXPECT_EQ(file.rows(), before);
     EXPECT_EQ(file.value("SELECT a FROM tNew"), c.newTable);
