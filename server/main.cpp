@@ -23,7 +23,10 @@ int main(int argc, char** argv) {
   }
   if (!options->publishDir.empty()) {
     std::string summary;
-    if (!PublishUpdate(*options, &summary, &error)) {
+    std::vector<std::string> leftOut;
+    const bool published = PublishUpdate(*options, &summary, &leftOut, &error);
+    for (const std::string& line : leftOut) std::printf("topupd: %s\n", line.c_str());
+    if (!published) {
       std::fprintf(stderr, "topupd: %s\n", error.c_str());
       return 1;
     }

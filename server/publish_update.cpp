@@ -5,14 +5,17 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <vector>
 
 #include "common/datetime.h"
 #include "common/gbk.h"
 #include "common/replace_file.h"
 #include "common/sha256.h"
-#include "common/update_manifest.h"
 #include "server/options.h"
+#include "updatekit/clerk_files.h"
+#include "updatekit/update_manifest.h"
 
 namespace marlo::topupd {
 namespace {
@@ -59,9 +62,50 @@ bool AddFile(const fs::path& file, const std::string& folder, UpdateFileEntry* e
   return true;
 }
 
+// Why a file of the folder is not published, "" when it is.
+std::string LeftOutBecause(const std::string& path) {
+  if (updatekit::IsClerkFile(path)) return "the clerk's file";
+  if (path == kUpdateTimeFileName || path.rfind(std::string(kUpdateWorkFolder) + "/", 0) == 0) return "the updater's own";
+  return {};
+}
+
+// The parts the published list names, none when there is none (or it is not
+// readable: its parts then go).
+std::set<std::string> ListedParts(const std::string& folder) {
+  std::ifstream in(folder + "/" + kUpdateTimeFileName, std::ios::binary);
+  if (!in) return {};
+  std::stringstream text;
+  text << in.rdbuf();
+  std::set<std::string> parts;
+  std::istringstream lines(text.str());
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("Parts=", 0) != 0) continue;
+    std::istringstream list(line.substr(6));
+    for (std::string part; std::getline(list, part, ',');) {
+      while (!part.empty() && (part.back() == '\r' || part.back() == ' ')) part.pop_back();
+      if (IsSha256Hex(part)) parts.insert(part);
+    }
+  }
+  return parts;
+}
+
+// Removes the stored parts no list names; how many went.
+int PruneParts(const std::string& folder, const std::set<std::string>& keep) {
+  int removed = 0;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!IsSha256Hex(name) || keep.count(name) != 0 || !it->is_regular_file()) continue;
+    std::error_code removeEc;
+    if (fs::remove(it->path(), removeEc)) ++removed;
+  }
+  return removed;
+}
+
 }  // namespace
 
-bool PublishUpdate(const Options& options, std::string* summary, std::string* error) {
+bool PublishUpdate(const Options& options, std::string* summary, std::vector<std::string>* leftOut,
+                   std::string* error) {
   const fs::path source(options.publishDir);
   const std::string folder = UpdateFolder(options);
   std::error_code ec;
@@ -87,7 +131,13 @@ bool PublishUpdate(const Options& options, std::string* summary, std::string* er
   std::vector<fs::path> files;
   for (auto it = fs::recursive_directory_iterator(source, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
-    if (it->is_regular_file()) files.push_back(it->path());
+    if (!it->is_regular_file()) continue;
+    const std::string path = it->path().lexically_relative(source).generic_string();
+    if (const std::string why = LeftOutBecause(path); !why.empty()) {
+      leftOut->push_back("left out " + path + " (" + why + ")");
+      continue;
+    }
+    files.push_back(it->path());
   }
   if (ec) {
     *error = options.publishDir + ": " + ec.message();
@@ -98,6 +148,7 @@ bool PublishUpdate(const Options& options, std::string* summary, std::string* er
     return false;
   }
   std::sort(files.begin(), files.end());
+  std::sort(leftOut->begin(), leftOut->end());
 
   Counts counts;
   for (const fs::path& file : files) {
@@ -115,10 +166,14 @@ bool PublishUpdate(const Options& options, std::string* summary, std::string* er
     manifest.files.push_back(std::move(entry));
   }
 
+  std::set<std::string> keep = ListedParts(folder);
   const auto text = ToGbk(FormatUpdateManifest(manifest), error);
   if (!text || !ReplaceFile(folder + "/" + kUpdateTimeFileName, *text, error)) return false;
+  for (const UpdateFileEntry& e : manifest.files) keep.insert(e.parts.begin(), e.parts.end());
+  const int removed = PruneParts(folder, keep);
   *summary = "published " + std::to_string(manifest.files.size()) + " files (" + std::to_string(counts.bytes) +
-             " bytes, " + std::to_string(counts.newParts) + " new parts) as " + manifest.updateTime + " in " + folder;
+             " bytes, " + std::to_string(counts.newParts) + " new parts, " + std::to_string(removed) +
+             " parts no list names removed) as " + manifest.updateTime + " in " + folder;
   return true;
 }
 

@@ -12,7 +12,7 @@
 
 #include "brevik/tls_settings.h"
 #include "calder/install/installer.h"
-#include "common/update_manifest.h"
+#include "updatekit/update_manifest.h"
 #include "server/publish_update.h"
 #include "topupd_bench.h"
 
@@ -57,7 +57,8 @@ void BM_Publish(benchmark::State& state) {
   for (auto _ : state) {
     options.updateDir = g_root + "/published-" + std::to_string(++n);
     std::string summary, error;
-    if (!marlo::topupd::PublishUpdate(options, &summary, &error)) state.SkipWithError(error.c_str());
+    std::vector<std::string> leftOut;
+    if (!marlo::topupd::PublishUpdate(options, &summary, &leftOut, &error)) state.SkipWithError(error.c_str());
     state.PauseTiming();
     fs::remove_all(options.updateDir);
     state.ResumeTiming();
@@ -118,7 +119,8 @@ int main(int argc, char** argv) {
   }
   Write(g_options.publishDir + "/marlo", "#!/bin/sh\n");
   std::string summary, error;
-  if (!marlo::topupd::PublishUpdate(g_options, &summary, &error)) {
+  std::vector<std::string> leftOut;
+  if (!marlo::topupd::PublishUpdate(g_options, &summary, &leftOut, &error)) {
     std::fprintf(stderr, "bench: %s\n", error.c_str());
     return 1;
   }

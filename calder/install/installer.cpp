@@ -13,18 +13,26 @@
 #include <stdexcept>
 
 #include "brevik/tcp_client.h"
-#include "calder/swap/swap.h"
 #include "client/core/settings/ini_file.h"
 #include "client/core/update/update_server.h"
 #include "common/datetime.h"
 #include "common/sha256.h"
-#include "common/update_manifest.h"
+#include "updatekit/clerk_files.h"
+#include "updatekit/swap.h"
+#include "updatekit/update_manifest.h"
 #include "sollen/up_down_net_tran.h"
 
 namespace marlo::calder {
 namespace {
 
 namespace fs = std::filesystem;
+using updatekit::IsClerkFile;
+using updatekit::Recovery;
+using updatekit::RollBackAndClear;
+using updatekit::SwapIn;
+using updatekit::SwapResult;
+using updatekit::WorkArea;
+using updatekit::WorkAreaLock;
 
 constexpr char kProgramName[] = "marlo";
 constexpr uint64_t kSpaceReserve = uint64_t{1} << 20;
@@ -55,6 +63,8 @@ class Job {
         connection_("127.0.0.1", options.port, options.readTimeoutMs) {}
 
   bool run(std::string* error);
+  // After a failed run: whether the installed files are as they were.
+  bool intact() const { return intact_; }
 
  private:
   bool fail(std::string why) {
@@ -78,6 +88,7 @@ class Job {
   UpdateManifest list_;
   InstallProgress state_;
   std::string error_;
+  bool intact_ = true;
 };
 
 bool Job::readList() {
@@ -89,8 +100,17 @@ bool Job::readList() {
   if (!list) return fail("升级文件列表有误：" + why);
   const auto time = DateTime::parse(list->updateTime);
   if (!time) return fail("升级文件列表有误：发布时间不合法");
-  list_ = std::move(*list);
   list_.updateTime = time->toString();
+  // The clerk's files stay the clerk's, whatever a list says (one published
+  // by an older server may name them).
+  for (UpdateFileEntry& e : list->files) {
+    if (IsClerkFile(e.path())) {
+      std::fprintf(stderr, "calder: %s left alone: the clerk's files are never replaced by an update\n",
+                   e.path().c_str());
+      continue;
+    }
+    list_.files.push_back(std::move(e));
+  }
   return true;
 }
 
@@ -208,7 +228,9 @@ bool Job::run(std::string* error) {
     state_.stage = InstallProgress::Stage::Installing;
     report();
     std::string why;
-    if (!SwapIn(area_, paths, {}, &why)) return fail("无法替换文件：" + why);
+    const SwapResult swapped = SwapIn(area_, paths, {}, &why);
+    intact_ = swapped != SwapResult::RollBackFailed;
+    if (swapped != SwapResult::Installed) return fail("无法替换文件：" + why);
     return true;
   }();
   if (!ok && error) *error = error_;
@@ -228,6 +250,7 @@ Installer::Installer(InstallerOptions options, ProgressHandler progress)
     : options_(std::move(options)), progress_(std::move(progress)) {}
 
 bool Installer::run(std::string* error) {
+  intact_ = true;
   const WorkArea area(options_.programDir);
   const auto lock = WorkAreaLock::tryTake(area, true);
   if (!lock) {
@@ -237,13 +260,16 @@ bool Installer::run(std::string* error) {
   std::string why;
   if (RollBackAndClear(area, &why) == Recovery::Failed) {
     if (error) *error = "上次未完成的升级无法撤销：" + why;
+    intact_ = false;
     return false;
   }
   Job job(area, options_, progress_, cancelled_);
   const bool ok = job.run(error);
+  intact_ = ok || job.intact();
   // On a failure nothing of the new version stays, and without the list the
-  // next check asks the server again.
-  if (!ok) area.clear();
+  // next check asks the server again. A swap that could not be undone keeps
+  // its journal and the files set aside: the next start finishes the undo.
+  if (!ok && intact_) area.clear();
   std::error_code ec;
   fs::remove(area.target(kUpdateTimeFileName), ec);
   return ok;

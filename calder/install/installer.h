@@ -42,10 +42,16 @@ class Installer {
   // Asks a run in progress to give up before its swap (any thread).
   void cancel() { cancelled_ = true; }
 
+  // After run: whether the installed version is as it was before (always so
+  // after a success or a failure before the swap). False when undoing a swap
+  // failed: what is left of it is undone at the program's next start.
+  bool intact() const { return intact_; }
+
  private:
   InstallerOptions options_;
   ProgressHandler progress_;
   std::atomic<bool> cancelled_{false};
+  bool intact_ = true;
 };
 
 // "1.5 MB", "12.0 KB".

@@ -43,14 +43,17 @@ void ProgressWindow::showProgress(const InstallProgress& p) {
   labBytes_->setText(QString::fromStdString(SizeText(p.bytes) + " / " + SizeText(p.totalBytes)));
 }
 
-void ProgressWindow::showResult(bool ok, const QString& error) {
+void ProgressWindow::showResult(bool ok, const QString& error, bool intact) {
   if (ok) {
     bar_->setValue(bar_->maximum());
     labStage_->setText(QStringLiteral("升级完成，正在重新启动程序……"));
     QTimer::singleShot(1500, this, &QDialog::accept);
     return;
   }
-  labStage_->setText(QStringLiteral("升级失败：%1\n原来的版本没有改动，可以继续使用。").arg(error));
+  labStage_->setText(intact ? QStringLiteral("升级失败：%1\n原来的版本没有改动，可以继续使用。").arg(error)
+                            : QStringLiteral("升级失败：%1\n原来的版本未能完全恢复，程序下次启动时将继续恢复；"
+                                             "如仍无法使用，请与服务商联系！")
+                                  .arg(error));
   btnOK_->show();
   btnOK_->setFocus();
 }

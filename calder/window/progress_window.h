@@ -19,7 +19,8 @@ class ProgressWindow final : public QDialog {
   explicit ProgressWindow(QWidget* parent = nullptr);
 
   void showProgress(const InstallProgress& progress);
-  void showResult(bool ok, const QString& error);
+  // intact: the installed version is as it was before (see Installer::intact).
+  void showResult(bool ok, const QString& error, bool intact);
 
  private:
   QLabel* labStage_;

@@ -35,7 +35,11 @@ TEST(ProgressWindow, ShowsTheFileTheBytesAndTheResult) {
   EXPECT_EQ(label("labBytes"), "5.3 MB / 58.5 MB");
   Picture(window, "calder-progress.png");
 
-  window.showResult(false, QStringLiteral("文件校验失败：marlo"));
+  // The old version is promised only when it is there.
+  window.showResult(false, QStringLiteral("无法替换文件：marlo"), false);
+  EXPECT_EQ(label("labStage"), "升级失败：无法替换文件：marlo\n原来的版本未能完全恢复，程序下次启动时将继续恢复；"
+                               "如仍无法使用，请与服务商联系！");
+  window.showResult(false, QStringLiteral("文件校验失败：marlo"), true);
   EXPECT_EQ(label("labStage"), "升级失败：文件校验失败：marlo\n原来的版本没有改动，可以继续使用。");
   QPushButton* ok = window.findChild<QPushButton*>("btnOK");
   EXPECT_TRUE(ok->isVisible());
@@ -47,7 +51,7 @@ TEST(ProgressWindow, ShowsTheFileTheBytesAndTheResult) {
 TEST(ProgressWindow, SuccessClosesByItself) {
   ProgressWindow window;
   window.show();
-  window.showResult(true, {});
+  window.showResult(true, {}, true);
   EXPECT_EQ(window.findChild<QLabel*>("labStage")->text(), "升级完成，正在重新启动程序……");
   EXPECT_FALSE(window.findChild<QPushButton*>("btnOK")->isVisible());
   EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 5000));

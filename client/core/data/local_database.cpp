@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "client/core/data/local_schema.h"
 #include "client/core/data/sqlite_file.h"
 #include "client/core/data/sqlite_statement.h"
 #include "common/dataset.h"
@@ -10,14 +11,6 @@
 namespace marlo {
 namespace {
 
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS tPhone_YYS1("
-    " BeginNum INTEGER, EndNum INTEGER, ProveName TEXT, City TEXT, CardType TEXT, Code TEXT);"
-    "CREATE INDEX IF NOT EXISTS tPhone_YYS1_BeginNum ON tPhone_YYS1(BeginNum);"
-    "CREATE TABLE IF NOT EXISTS tTradeTrjn("
-    " QD INTEGER, OrderID TEXT, PayAccount TEXT, MZ REAL, Type INTEGER,"
-    " JFRQ TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S','now','localtime')),"
-    " QuitOrSlow INTEGER, Memo TEXT);";
 
 bool Fail(std::string* error, std::string why) {
   if (error) *error = std::move(why);
@@ -28,7 +21,7 @@ bool ValidDay(std::string_view day) { return day.size() == 10 && DateTime::parse
 
 }  // namespace
 
-LocalDatabase::LocalDatabase() : SqliteConnection(kSchema, 2000) {}
+LocalDatabase::LocalDatabase() : SqliteConnection("", 2000, LocalDatabaseSteps()) {}
 
 std::optional<PhoneRange> LocalDatabase::findRange(std::string_view prefix) {
   // The key is compared as a number, so only a prefix of digits can match.

@@ -42,7 +42,9 @@ struct TradeOrderFilter {
   std::string phonePrefix;
 };
 
-// open() creates the two tables when they are missing.
+// open() creates the tables when they are missing, and brings a file an
+// earlier version made to this version's schema in place, keeping its rows
+// (local_schema.h).
 class LocalDatabase : public SqliteConnection {
  public:
   LocalDatabase();

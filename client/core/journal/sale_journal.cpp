@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "client/core/data/local_schema.h"
 #include "client/core/data/sqlite_file.h"
 #include "client/core/data/sqlite_statement.h"
 #include "common/datetime.h"
@@ -10,17 +11,10 @@ namespace marlo {
 namespace {
 
 // Each entry is on disk before its request leaves. Entries still "sent" were
-// left by a run that ended before their reply: they become unknown.
+// left by a run that ended before their reply: they become unknown. The
+// table is the file's schema's (local_schema.h), made before this runs.
 constexpr const char kSetup[] =
     "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
-    "CREATE TABLE IF NOT EXISTS tSaleJournal("
-    " ID INTEGER PRIMARY KEY AUTOINCREMENT, Kind TEXT NOT NULL, AccountID INTEGER NOT NULL,"
-    " SaleSeq INTEGER NOT NULL, Attempt INTEGER NOT NULL, Target TEXT NOT NULL, AmountFen INTEGER NOT NULL,"
-    " SentAt TEXT NOT NULL, State INTEGER NOT NULL, ReturnCode INTEGER, Status INTEGER,"
-    " RecordID INTEGER NOT NULL DEFAULT 0, ChargedFen INTEGER NOT NULL DEFAULT 0,"
-    " BalanceFen INTEGER NOT NULL DEFAULT 0, CarrierType INTEGER, ResolvedAt TEXT);"
-    "CREATE INDEX IF NOT EXISTS tSaleJournal_State ON tSaleJournal(State, AccountID);"
-    "CREATE INDEX IF NOT EXISTS tSaleJournal_SentAt ON tSaleJournal(SentAt);"
     "UPDATE tSaleJournal SET State = 1 WHERE State = 0;";
 
 constexpr const char* kColumns =
@@ -79,7 +73,7 @@ JournalState StateAfterReply(int returnCode, int status) {
   return JournalState::Unknown;
 }
 
-SaleJournal::SaleJournal() : SqliteConnection(kSetup, 5000) {}
+SaleJournal::SaleJournal() : SqliteConnection(kSetup, 5000, LocalDatabaseSteps()) {}
 
 int64_t SaleJournal::begin(const JournalSale& s) {
   std::lock_guard lock(mutex_);

@@ -13,7 +13,7 @@
 #include "client/core/state/program_dir.h"
 #include "common/datetime.h"
 #include "common/text.h"
-#include "common/update_manifest.h"
+#include "updatekit/update_manifest.h"
 #include "sollen/up_down_net_tran.h"
 
 namespace marlo {

@@ -10,7 +10,7 @@
 #include "common/gbk.h"
 #include "common/records.h"
 #include "common/text.h"
-#include "common/update_manifest.h"
+#include "updatekit/update_manifest.h"
 #include "sollen/up_down_net_tran.h"
 
 namespace marlo {

@@ -205,7 +205,8 @@ void TLoginForm::OnUpdateNotify(int kind, const QString&) {
   if (!ui::AskYesNo(QStringLiteral("发现新版本，是否更新？"), false, QString(), this)) return;
   // Ending without an updater to take over would leave the operator with
   // no program at all: the login stays open instead.
-  if (!ui::StartProgram(Q(JoinPath(programDir(), kUpdaterProgram)))) {
+  // It waits for this program to end, and starts it again when it is done.
+  if (!ui::StartProgram(Q(JoinPath(programDir(), kUpdaterProgram)), {QStringLiteral("--from-program")})) {
     ui::InfoBox(QStringLiteral("无法启动升级程序，请与服务商联系！"), QStringLiteral("系统提示"), this);
     return;
   }

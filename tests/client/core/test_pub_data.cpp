@@ -107,12 +107,12 @@ TEST(LocalDatabase, RangeLookUpByNumericPrefix) {
   EXPECT_TRUE(db.findRange("1390519"));
 }
 
-// The database built beside the program comes with its number ranges, in
+// The stock database built beside the program comes with its number ranges, in
 // the form the home-location worker shows (province and city as Ferrow
 // splits them, the carrier as card type) and agreeing with Ferrow.
 TEST(LocalDatabase, ShippedWithTheNumberRanges) {
   TempDir dir;
-  std::filesystem::copy_file(std::string(MARLO_BINARY_DIR) + "/bin/clidata.db", dir.file("clidata.db"));
+  std::filesystem::copy_file(std::string(MARLO_BINARY_DIR) + "/bin/templates/clidata.db", dir.file("clidata.db"));
   LocalDatabase db;
   ASSERT_TRUE(db.open(dir.file("clidata.db")));
   const auto range = db.findRange("1391234");

@@ -9,7 +9,7 @@
 
 namespace marlo::test {
 
-inline QString ShippedTemplatePath() { return QStringLiteral(MARLO_BINARY_DIR "/bin/Report/PayMoney.rpt"); }
+inline QString ShippedTemplatePath() { return QStringLiteral(MARLO_BINARY_DIR "/bin/templates/PayMoney.rpt"); }
 
 inline receipt::ReceiptTemplate ShippedTemplate() {
   receipt::LoadedTemplate loaded = receipt::LoadTemplate(ShippedTemplatePath());

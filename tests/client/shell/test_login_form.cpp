@@ -205,7 +205,7 @@ TEST(LoginForm, NewVersionOffered) {
   for (const bool update : {false, true}) {
     test::SilentServer silent;
     LoginSetup s;
-    s.dir.write("calder", "#!/bin/sh\ntouch \"$(dirname \"$0\")/calder-ran\"\n");
+    s.dir.write("calder", "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/calder-ran\"\n");
     std::filesystem::permissions(s.dir.file("calder"), std::filesystem::perms::owner_all);
     s.open(false, silent.port());
     s.boxes->yes = [&](const QString& text) {
@@ -216,7 +216,8 @@ TEST(LoginForm, NewVersionOffered) {
     EXPECT_TRUE(s.button("btnOk")->isEnabled());
     EXPECT_EQ(s.closed(), update);  // the updater takes over
     if (update) {
-      EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(s.dir.file("calder-ran")); }, 10000));
+      // Told that the program started it, so that it waits for it and starts it again.
+      EXPECT_TRUE(WaitUntil([&] { return s.dir.read("calder-ran") == "--from-program\n"; }, 10000));
     } else {
       s.form->OnUpdateNotify(6, {});
       EXPECT_EQ(Find<QLabel>(s.form.get(), "labUpdate")->text(), "暂无更新信息");

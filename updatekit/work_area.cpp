@@ -1,4 +1,4 @@
-#include "calder/swap/work_area.h"
+#include "updatekit/work_area.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -6,9 +6,9 @@
 
 #include <filesystem>
 
-#include "common/update_manifest.h"
+#include "updatekit/update_manifest.h"
 
-namespace marlo::calder {
+namespace marlo::updatekit {
 
 WorkArea::WorkArea(std::string programDir)
     : programDir_(std::move(programDir)), dir_(programDir_ + "/" + kUpdateWorkFolder) {}
@@ -44,4 +44,4 @@ void SyncDirectory(const std::string& path) {
   ::close(fd);
 }
 
-}  // namespace marlo::calder
+}  // namespace marlo::updatekit

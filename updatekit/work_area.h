@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-namespace marlo::calder {
+namespace marlo::updatekit {
 
 class WorkArea {
  public:
@@ -47,4 +47,4 @@ class WorkAreaLock {
 // Flushes a directory's entries (renames, removals) to disk.
 void SyncDirectory(const std::string& path);
 
-}  // namespace marlo::calder
+}  // namespace marlo::updatekit

@@ -64,7 +64,9 @@ std::optional<UpdateManifest> ReadUpdateManifest(const IniLookup& read, std::str
 
 // Why a file cannot be part of an update, "" when it can: its path must stay
 // inside the program's directory, round-trip through an INI value, and not be
-// one of the files the updater writes itself; its parts must cover its size.
+// one of the updater's own files (its work area, UpdateTime.ini); its parts
+// must cover its size. The clerk's files (clerk_files.h) are left out apart:
+// a list naming one is still installed, without it.
 std::string CheckUpdateEntry(const UpdateFileEntry& entry);
 
 // 64 lowercase hexadecimal digits.

@@ -11,18 +11,25 @@
 #include <string>
 #include <vector>
 
-#include "calder/swap/work_area.h"
+#include "updatekit/work_area.h"
 
-namespace marlo::calder {
+namespace marlo::updatekit {
 
 // Called after each rename: how many are done of how many.
 using SwapProgress = std::function<void(size_t done, size_t total)>;
 
+enum class SwapResult {
+  Installed,       // the new files stand, the work area is cleared
+  RolledBack,      // failed, and every file is back as it was
+  RollBackFailed,  // failed, and so did a roll-back step: the journal and the
+                   // files set aside stay for the next start to finish it
+};
+
 // Swaps the staged files (paths under the program's directory) in, in the
-// order given, and commits. On a failure it rolls back before returning
-// false with the reason in *error. The caller holds the work area's lock.
-bool SwapIn(const WorkArea& area, const std::vector<std::string>& paths, const SwapProgress& progress,
-            std::string* error);
+// order given, and commits. On a failure it rolls back, with the reason in
+// *error. The caller holds the work area's lock.
+SwapResult SwapIn(const WorkArea& area, const std::vector<std::string>& paths, const SwapProgress& progress,
+                  std::string* error);
 
 enum class Recovery {
   Nothing,     // no swap was interrupted
@@ -38,4 +45,4 @@ Recovery RollBackAndClear(const WorkArea& area, std::string* error);
 // is left alone), then RollBackAndClear. Without a work area it does nothing.
 Recovery RecoverInterruptedUpdate(const std::string& programDir, std::string* error);
 
-}  // namespace marlo::calder
+}  // namespace marlo::updatekit

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "common/sha256.h"
-#include "common/update_manifest.h"
+#include "updatekit/update_manifest.h"
 
 namespace marlo {
 namespace {
@@ -70,14 +70,13 @@ TEST(UpdateManifest, EntriesThatMustNotBeInstalled) {
       {Entry("elp", "..\\marlo"), "文件名不合法"},
       {Entry("", " marlo"), "文件名不合法"},
       {Entry("", "bad\nname"), "文件名不合法"},
-      {Entry("", "system.INI"), "不能通过升级替换的文件"},
       {Entry("", "UpdateTime.ini"), "不能通过升级替换的文件"},
       {Entry(".calder", "journal"), "不能通过升级替换的文件"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CheckUpdateEntry(c.entry).rfind(c.why, 0), 0u) << c.entry.path() << ": " << CheckUpdateEntry(c.entry);
   }
-  EXPECT_EQ(CheckUpdateEntry(Entry("elp", "System.ini")), "");  // only the program's own System.ini is the updater's
+  EXPECT_EQ(CheckUpdateEntry(Entry("elp", "UpdateTime.ini")), "");  // only the program's own list is the updater's
 
   UpdateFileEntry uncovered = Entry("", "marlo");
   uncovered.size = kUpdatePartSize + 1;  // two parts needed, one listed

@@ -1,4 +1,4 @@
-#include "common/update_manifest.h"
+#include "updatekit/update_manifest.h"
 
 #include <charconv>
 #include <set>
@@ -52,9 +52,7 @@ std::string CheckUpdateEntry(const UpdateFileEntry& e) {
     }
   }
   const std::string first = e.folder.empty() ? e.name : e.folder.substr(0, e.folder.find('/'));
-  if (first == kUpdateWorkFolder ||
-      (e.folder.empty() && (EqualsIgnoringCase(e.name, kUpdateTimeFileName) ||
-                            EqualsIgnoringCase(e.name, kSystemIniFileName)))) {
+  if (first == kUpdateWorkFolder || (e.folder.empty() && EqualsIgnoringCase(e.name, kUpdateTimeFileName))) {
     return "不能通过升级替换的文件：" + e.path();
   }
   if (!IsSha256Hex(e.sha256)) return "校验值不合法：" + e.path();

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "calder/swap/swap.h"
+#include "updatekit/swap.h"
 #include "program_folder.h"
 
-namespace marlo::calder {
+namespace marlo::updatekit {
 namespace {
 
 namespace fs = std::filesystem;
@@ -59,7 +59,8 @@ class SwapTest : public ::testing::Test {
 TEST_F(SwapTest, CommittedSwapInstallsEverything) {
   std::string error;
   std::vector<size_t> steps;
-  ASSERT_TRUE(SwapIn(area(), paths_, [&](size_t done, size_t total) { steps.push_back(done * 10 + total); }, &error))
+  ASSERT_EQ(SwapIn(area(), paths_, [&](size_t done, size_t total) { steps.push_back(done * 10 + total); }, &error),
+            SwapResult::Installed)
       << error;
   EXPECT_EQ(steps.size(), kRenames);
   EXPECT_EQ(ReadFile(dir_ + "/libtessin.so"), "tessin 2");
@@ -102,8 +103,35 @@ TEST_F(SwapTest, KilledAfterAnyRenameIsUndoneByTheNextStart) {
 TEST_F(SwapTest, FailedRenameIsUndoneAtOnce) {
   fs::remove(area().staged("System.ini"));  // the third file cannot move in
   std::string error;
-  EXPECT_FALSE(SwapIn(area(), paths_, {}, &error));
+  EXPECT_EQ(SwapIn(area(), paths_, {}, &error), SwapResult::RolledBack);
   EXPECT_NE(error.find("System.ini"), std::string::npos) << error;
+  expectOldVersion();
+}
+
+// An undo that cannot be done at once is left to the next start: the
+// journal and the files set aside stay.
+TEST_F(SwapTest, FailedUndoKeepsWhatTheNextStartNeeds) {
+  fs::remove(area().staged("System.ini"));  // the third file cannot move in
+  std::string error;
+  // Once the new library is in, something stands in the way of the old one
+  // going back: a folder where it was.
+  const auto blocked = SwapIn(area(), paths_, [this](size_t done, size_t) {
+    if (done != 2) return;
+    fs::remove(dir_ + "/libtessin.so");
+    WriteFile(dir_ + "/libtessin.so/in-the-way", "x");
+  }, &error);
+  EXPECT_EQ(blocked, SwapResult::RollBackFailed) << error;
+  EXPECT_NE(error.find("System.ini"), std::string::npos) << error;
+  EXPECT_TRUE(fs::exists(area().journal()));
+  EXPECT_EQ(ReadFile(area().aside("libtessin.so")), "tessin 1");
+
+  // A start meanwhile cannot finish it either, and keeps it all.
+  EXPECT_EQ(RecoverInterruptedUpdate(dir_, &error), Recovery::Failed);
+  EXPECT_TRUE(fs::exists(area().journal()));
+  EXPECT_EQ(ReadFile(area().aside("libtessin.so")), "tessin 1");
+  // Once the way is clear, the next start puts the old version back.
+  fs::remove_all(dir_ + "/libtessin.so");
+  EXPECT_EQ(RecoverInterruptedUpdate(dir_, &error), Recovery::RolledBack) << error;
   expectOldVersion();
 }
 
@@ -133,4 +161,4 @@ TEST_F(SwapTest, UpdaterAtWorkIsLeftAlone) {
 }
 
 }  // namespace
-}  // namespace marlo::calder
+}  // namespace marlo::updatekit

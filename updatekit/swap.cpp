@@ -1,4 +1,4 @@
-#include "calder/swap/swap.h"
+#include "updatekit/swap.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace marlo::calder {
+namespace marlo::updatekit {
 namespace {
 
 namespace fs = std::filesystem;
@@ -96,19 +96,35 @@ bool UndoAll(const WorkArea& area, const std::vector<Entry>& entries, bool* chan
   return true;
 }
 
+// After a failed step: everything back as it was, or as far as it went.
+SwapResult Undone(const WorkArea& area, const std::vector<Entry>& entries, std::string* error) {
+  bool changed = false;
+  std::string why;
+  if (!UndoAll(area, entries, &changed, &why)) {
+    if (error) *error += "\n" + why;
+    return SwapResult::RollBackFailed;
+  }
+  for (const Entry& e : entries) SyncDirectory(fs::path(area.target(e.path)).parent_path().string());
+  ::unlink(area.journal().c_str());
+  SyncDirectory(area.dir());
+  area.clear();
+  return SwapResult::RolledBack;
+}
+
 }  // namespace
 
-bool SwapIn(const WorkArea& area, const std::vector<std::string>& paths, const SwapProgress& progress,
-            std::string* error) {
+SwapResult SwapIn(const WorkArea& area, const std::vector<std::string>& paths, const SwapProgress& progress,
+                  std::string* error) {
   std::vector<Entry> entries;
   size_t total = 0;
   for (const std::string& path : paths) {
     const bool replaces = Exists(area.target(path));
     entries.push_back({replaces, path});
     total += replaces ? 2 : 1;
-    if (!MakeParent(area.target(path), error) || (replaces && !MakeParent(area.aside(path), error))) return false;
+    if (!MakeParent(area.target(path), error) || (replaces && !MakeParent(area.aside(path), error)))
+      return SwapResult::RolledBack;
   }
-  if (!WriteJournal(area, entries, error)) return false;
+  if (!WriteJournal(area, entries, error)) return SwapResult::RolledBack;
 
   size_t done = 0;
   auto step = [&](const std::string& from, const std::string& to) {
@@ -118,19 +134,19 @@ bool SwapIn(const WorkArea& area, const std::vector<std::string>& paths, const S
   };
   for (const Entry& e : entries) {
     const std::string target = area.target(e.path);
-    if ((e.replaces && !step(target, area.aside(e.path))) || !step(area.staged(e.path), target)) {
-      bool changed = false;
-      std::string ignored;
-      if (UndoAll(area, entries, &changed, &ignored)) area.clear();
-      return false;
-    }
+    if ((e.replaces && !step(target, area.aside(e.path))) || !step(area.staged(e.path), target))
+      return Undone(area, entries, error);
   }
   for (const Entry& e : entries) SyncDirectory(fs::path(area.target(e.path)).parent_path().string());
-  // The commit: from here on the new version stands.
-  if (::unlink(area.journal().c_str()) != 0) return Fail(error, "无法删除 " + area.journal());
+  // The commit: from here on the new version stands. Without it the journal
+  // would undo the swap at the next start, so it is undone now.
+  if (::unlink(area.journal().c_str()) != 0) {
+    Fail(error, "无法删除 " + area.journal());
+    return Undone(area, entries, error);
+  }
   SyncDirectory(area.dir());
   area.clear();
-  return true;
+  return SwapResult::Installed;
 }
 
 Recovery RollBackAndClear(const WorkArea& area, std::string* error) {
@@ -155,4 +171,4 @@ Recovery RecoverInterruptedUpdate(const std::string& programDir, std::string* er
   return RollBackAndClear(area, error);
 }
 
-}  // namespace marlo::calder
+}  // namespace marlo::updatekit
