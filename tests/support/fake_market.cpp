@@ -1,13 +1,30 @@
 #include "fake_market.h"
 
+#include <iconv.h>
+
 #include "common/gbk.h"
 
 namespace marlo::testsupport {
 namespace {
 
+// Pages are GB18030, the superset of GBK the marketplace's pages are in.
+std::string Gb18030(const std::string& utf8) {
+  iconv_t cd = iconv_open("GB18030", "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return ToGbk(utf8).value_or("");
+  std::string out(utf8.size() * 4 + 4, '\0');
+  char* in = const_cast<char*>(utf8.data());
+  size_t inLeft = utf8.size();
+  char* dst = out.data();
+  size_t outLeft = out.size();
+  iconv(cd, &in, &inLeft, &dst, &outLeft);
+  iconv_close(cd);
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
 HttpResponse Page(const std::string& utf8) {
   HttpResponse r;
-  r.body = ToGbk(utf8).value_or("");
+  r.body = Gb18030(utf8);
   return r;
 }
 

@@ -2,7 +2,7 @@
 // the login (cookies, the seller id in "unb"), the sold-items page listing
 // the paid orders it was given, the ship pages of goods sent by delivery and
 // of virtual goods (reached through a redirect), and the consign posts. Pages
-// are GBK; every post is kept, its fields decoded to UTF-8, for the test to
+// are GB18030; every post is kept, its fields decoded to UTF-8, for the test to
 // check.
 #pragma once
 

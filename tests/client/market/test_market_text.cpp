@@ -50,11 +50,11 @@ TEST(FaceValueOf, ReadsTheValueBeforeTheFirstYuan) {
 // Pages are GB18030, the superset of GBK: four-byte characters read as what
 // they are, a broken byte as U+FFFD; forms go back the same way.
 TEST(MarketText, PagesAndFormsAreGb18030) {
-  EXPECT_EQ(PageText("ÒÆ¶¯"), "移动");
-  EXPECT_EQ(PageText("26"), "ð ");  // U+20000, beyond GBK
-  EXPECT_EQ(PageText("aÿ" "b"), "aï¿½" "b");
-  EXPECT_EQ(FormText("ð "), std::optional<std::string>("26"));
-  EXPECT_EQ(FormText("移动"), std::optional<std::string>("ÒÆ¶¯"));
+  EXPECT_EQ(PageText("\xD2\xC6\xB6\xAF"), "移动");
+  EXPECT_EQ(PageText("\x95\x32\x82\x36"), "\xF0\xA0\x80\x80");  // U+20000, beyond GBK
+  EXPECT_EQ(PageText("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(FormText("\xF0\xA0\x80\x80"), std::optional<std::string>("\x95\x32\x82\x36"));
+  EXPECT_EQ(FormText("移动"), std::optional<std::string>("\xD2\xC6\xB6\xAF"));
 }
 
 TEST(FaceValueOf, KeywordsComeFromTheSettingsText) {

@@ -205,7 +205,7 @@ TEST(TaoBao, ResultEightIsResubmittedOnceWithTheAttemptRaised) {
   // The number was topped up a moment ago: the server asks whether this is a repeat.
   AddMoneyRequest earlier{};
   earlier.accountId = State().AccountID;
-  SetText(earlier.target, "13800000009");
+  ASSERT_TRUE(SetText(earlier.target, "13800000009"));
   earlier.amount = 2000;
   earlier.attempt = 1;
   earlier.kind = 1;
@@ -240,6 +240,20 @@ TEST(TaoBao, AnOrderStillListedIsNeverToppedUpAgain) {
   EXPECT_EQ(run.market.posts("/user/consign.htm").size(), 1u);
   EXPECT_EQ(run.serverSales("13800000011"), 1);
   EXPECT_EQ(run.rows().recordCount(), 1);
+}
+
+// Pages are read as GB18030: a title beyond GBK arrives whole. An order
+// number no request can carry is refused before shipping and said once, not
+// at every poll.
+TEST(TaoBao, AnOrderNumberNoRequestCanCarryIsToldOnce) {
+  MarketRun run;
+  ASSERT_TRUE(run.session.ready);
+  run.market.setOrders({{"9301\xF0\xA0\x80\x80", "全国移动20元\xF0\xA0\x80\x80", "1", "13800000071", false, false}});
+  run.start("移动", 100);
+  ASSERT_TRUE(run.waitForLine(QStringLiteral("商品名称：全国移动20元\U00020000"), 3)) << run.lines.join('\n').toStdString();
+  EXPECT_EQ(run.linesWith(QStringLiteral("订单号含有无法识别的字符！")), 1);
+  EXPECT_TRUE(run.market.posts("/user/consign.htm").empty());
+  EXPECT_EQ(run.serverSales("13800000071"), 0);
 }
 
 TEST(TaoBao, APageCutShortIsLoggedAndTheWorkerGoesOn) {
