@@ -1,9 +1,9 @@
 // A counter whose marketplace worker dies in the middle of an order: it logs
 // in, watches the marketplace given with the keyword "移动", and when the
-// worker reaches the step named (a checkpoint of TTaoBao, with its unit) it
-// prints "ready" and waits to be killed.
+// worker reaches the step named (a checkpoint of TTaoBao, with its unit) for
+// the given time it prints "ready" and waits to be killed.
 //
-//   market_kill_child <database> <main port> <message port> <user> <CA file> <market url> <step> <unit>
+//   market_kill_child <database> <main port> <message port> <user> <CA file> <market url> <step> <unit> <time>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -21,7 +21,7 @@
 
 int main(int argc, char** argv) {
   using namespace marlo;
-  if (argc != 9) return 2;
+  if (argc != 10) return 2;
   QCoreApplication app(argc, argv);
   const std::string user = argv[4];
   test::UseFixedFingerprint();
@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
 
   const std::string step = argv[7];
   const int unit = std::atoi(argv[8]);
+  int times = std::atoi(argv[9]);
   TaoBaoOptions o;
   o.hosts = {argv[6], argv[6], argv[6]};
   o.database = &database;
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
   o.httpTimeoutSeconds = 5;
   o.tickMs = 10;
   o.checkpoint = [&](const std::string& at, const std::string&, int atUnit) {
-    if (at != step || atUnit != unit) return;
+    if (at != step || atUnit != unit || --times > 0) return;
     std::printf("ready\n");
     std::fflush(stdout);
     for (;;) pause();

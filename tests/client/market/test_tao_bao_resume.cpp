@@ -21,8 +21,9 @@ namespace marlo::test {
 namespace {
 
 // Runs a counter whose worker delivers the market's orders until it reaches
-// `step` of `unit`, then kills it outright. False when it never got there.
-bool KillMidOrder(MarketRun& run, const char* step, int unit) {
+// `step` of `unit` for the `time`th time, then kills it outright. False when
+// it never got there.
+bool KillMidOrder(MarketRun& run, const char* step, int unit, int time) {
   int out[2];
   if (pipe(out) != 0) return false;
   posix_spawn_file_actions_t actions;
@@ -36,8 +37,9 @@ bool KillMidOrder(MarketRun& run, const char* step, int unit) {
   const std::string ca = s.server->caFile();
   const std::string url = run.market.url();
   const std::string unitText = std::to_string(unit);
+  const std::string timeText = std::to_string(time);
   const char* args[] = {MARKET_KILL_CHILD, database.c_str(), main.c_str(), message.c_str(), kUser, ca.c_str(),
-                        url.c_str(), step, unitText.c_str(), nullptr};
+                        url.c_str(), step, unitText.c_str(), timeText.c_str(), nullptr};
   pid_t pid = -1;
   const int spawned = posix_spawn(&pid, MARKET_KILL_CHILD, &actions, nullptr, const_cast<char**>(args), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -62,16 +64,20 @@ TEST(TaoBaoResume, AKilledRunIsResumedToOneTopUpPerUnit) {
   struct Case {
     const char* step;
     int unit;
+    int time;
     int rowsBefore;  // rows the killed run recorded
+    bool repeat;     // the server is asked again for a unit it booked
   } cases[] = {
-      {"shipped", 0, 0},  // shipped, nothing topped up
-      {"sent", 2, 1},     // the second unit booked by the server, its reply never recorded here
+      {"shipped", 0, 1, 0, false},  // shipped, nothing topped up
+      // The second unit, refused at first as a repeat of the number, sent
+      // again with its attempt raised and booked; its reply never recorded.
+      {"sent", 2, 2, 1, true},
   };
   for (const Case& c : cases) {
     MarketRun run;
     ASSERT_TRUE(run.session.ready);
     run.market.setOrders({{"9001", "全国移动20元", "3", kBuyer, false, false}});
-    ASSERT_TRUE(KillMidOrder(run, c.step, c.unit)) << c.step;
+    ASSERT_TRUE(KillMidOrder(run, c.step, c.unit, c.time)) << c.step;
     EXPECT_EQ(run.rows().recordCount(), c.rowsBefore) << c.step;
     ASSERT_TRUE(run.order("9001")) << c.step;
     EXPECT_EQ(run.order("9001")->step, OrderStep::Shipped) << c.step;
@@ -94,6 +100,7 @@ TEST(TaoBaoResume, AKilledRunIsResumedToOneTopUpPerUnit) {
     ASSERT_TRUE(run.order("9001"));
     EXPECT_EQ(run.order("9001")->step, OrderStep::Done);
     EXPECT_EQ(run.linesWith("9001 继续充值"), 1) << c.step;
+    EXPECT_EQ(run.session.server->log().find("repeat of sale") != std::string::npos, c.repeat) << c.step;
   }
 }
 
