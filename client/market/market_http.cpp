@@ -2,6 +2,10 @@
 
 #include <curl/curl.h>
 
+#include <QByteArray>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
 #include <algorithm>
 #include <cctype>
 
@@ -42,6 +46,21 @@ bool SaysUtf8(const char* contentType) {
 }
 
 }  // namespace
+
+std::string PageText(std::string_view raw) {
+  QStringDecoder decoder("GB18030");
+  if (!decoder.isValid()) return FromGbk(raw);
+  const QString text = decoder.decode(QByteArrayView(raw.data(), static_cast<qsizetype>(raw.size())));
+  return text.toStdString();
+}
+
+std::optional<std::string> FormText(std::string_view utf8) {
+  QStringEncoder encoder("GB18030");
+  if (!encoder.isValid()) return ToGbk(utf8);
+  const QByteArray bytes = encoder.encode(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+  if (encoder.hasError()) return std::nullopt;
+  return bytes.toStdString();
+}
 
 MarketHttp::MarketHttp(std::function<bool()> cancelled, int timeoutSeconds)
     : cancelled_(std::move(cancelled)), timeoutSeconds_(timeoutSeconds) {}
@@ -85,10 +104,10 @@ MarketPage MarketHttp::post(const std::string& url, const FormFields& fields) {
   CURL* curl = handle();
   std::string form;
   auto escape = [&](const std::string& utf8) {
-    const std::optional<std::string> gbk = ToGbk(utf8);
+    const std::optional<std::string> bytes = FormText(utf8);
     // The value is not named: it may be the password.
-    if (!gbk) throw MarketHttpError("表单内容含有GBK无法表示的字符");
-    char* e = lib_->easy_escape(curl, gbk->data(), static_cast<int>(gbk->size()));
+    if (!bytes) throw MarketHttpError("表单内容含有无法识别的字符");
+    char* e = lib_->easy_escape(curl, bytes->data(), static_cast<int>(bytes->size()));
     std::string out = e ? e : "";
     lib_->free(e);
     return out;
@@ -128,7 +147,7 @@ MarketPage MarketHttp::perform(const std::string& url, const std::string* form) 
   lib_->slist_free_all(headers);
   if (rc != CURLE_OK) throw MarketHttpError(url + ": " + lib_->easy_strerror(rc));
   if (status >= 400) throw MarketHttpError(url + ": HTTP " + std::to_string(status));
-  page.body = utf8 ? std::move(raw) : FromGbk(raw);
+  page.body = utf8 ? std::move(raw) : PageText(raw);
   return page;
 }
 

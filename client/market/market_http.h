@@ -1,11 +1,13 @@
 // The order worker's web client: libcurl with a cookie engine kept for the
 // life of the worker (the seller's login cookies), redirects followed, TLS
 // certificates verified, the marketplace's browser headers on every request.
-// Forms go out and pages come in in the marketplace's encoding (GBK unless a
-// page says UTF-8); callers see UTF-8 only. Used on the worker's thread only.
+// Forms go out and pages come in in the marketplace's encoding (GB18030, the
+// superset of its GBK, unless a page says UTF-8); callers see UTF-8 only.
+// Used on the worker's thread only.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,6 +20,11 @@ typedef void CURL;
 namespace marlo {
 
 struct CurlLibrary;
+
+// A page's bytes as UTF-8: GB18030, a byte that is not becoming U+FFFD.
+std::string PageText(std::string_view raw);
+// A form's text in GB18030; none for text that is not UTF-8.
+std::optional<std::string> FormText(std::string_view utf8);
 
 // A request that failed: no connection, a time-out, an HTTP error status, a
 // page cut short. The message says which.

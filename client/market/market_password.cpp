@@ -87,7 +87,7 @@ std::string MarketKey(const std::string& programDir) {
 }
 
 std::string ObscurePassword(const std::string& password, const std::string& key) {
-  if (key.empty() || password.empty()) return password;
+  if (key.empty() || password.empty()) return {};
   const std::string salt = RandomBytes(kSaltSize);
   return std::string(kPrefix) + Hex(salt + Tag(key, salt, password) + Mask(password, key, salt));
 }

@@ -1,10 +1,11 @@
 // The seller's marketplace password in CliSet.ini, kept obscured with a key
 // of this installation (a random key in a file of its own beside the
-// program), so that the settings file alone does not give it away. Values
-// written by older versions in clear text are still read.
+// program, readable by its owner only), so that the settings file alone does
+// not give it away. Values written by older versions in clear text are still
+// read. Without a key the password is not kept at all, never in clear.
 //
-// This keeps the password from a casual look at the file and from copies of
-// it; whoever can read both files can read the password.
+// This keeps the password from a glance at the file and from the machine's
+// other users; whoever can read the program's folder can read the password.
 #pragma once
 
 #include <string>
@@ -17,7 +18,7 @@ inline constexpr char kMarketKeyFileName[] = "CliSet.key";
 // the owner only) on first use. Empty when it can be neither read nor made.
 std::string MarketKey(const std::string& programDir);
 
-// "enc1:" and hexadecimal digits; the password as it is when key is empty.
+// "enc1:" and hexadecimal digits; empty (nothing kept) when key is empty.
 std::string ObscurePassword(const std::string& password, const std::string& key);
 // The password of a stored value: an obscured one decoded with the key (empty
 // when it was made with another key), anything else taken as clear text.

@@ -1,18 +1,16 @@
 #include "client/market/order_topup.h"
 
-#include <cmath>
-
 namespace marlo {
 
-AddMoneyRequest MarketTopUpRequest(int32_t accountId, const std::string& number, const std::string& orderNo,
-                                   double faceYuan) {
+std::optional<AddMoneyRequest> MarketTopUpRequest(int32_t accountId, const std::string& number,
+                                                  const std::string& orderNo, Money face) {
+  const std::optional<int32_t> fen = WireFen(face);
   AddMoneyRequest r{};
+  if (!fen || !SetText(r.target, number) || !SetText(r.detail1, orderNo)) return std::nullopt;
   r.itemId = 0;
   r.accountId = accountId;
-  SetText(r.target, number);
-  r.amount = static_cast<int32_t>(std::lround(faceYuan * 100));
+  r.amount = *fen;
   r.attempt = 1;
-  SetText(r.detail1, orderNo);
   r.kind = 1;
   r.subKind = 1;
   return r;

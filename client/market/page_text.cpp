@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <charconv>
-#include <cstdlib>
 
 #include "common/text.h"
 
@@ -24,7 +23,7 @@ std::vector<std::string> SplitKeywords(std::string_view keywords) {
   return out;
 }
 
-std::optional<double> FaceValueOf(std::string_view title, const std::vector<std::string>& keywords) {
+std::optional<Money> FaceValueOf(std::string_view title, const std::vector<std::string>& keywords) {
   bool matched = false;
   for (const std::string& k : keywords) {
     if (!k.empty() && title.find(k) != std::string_view::npos) {
@@ -37,12 +36,11 @@ std::optional<double> FaceValueOf(std::string_view title, const std::vector<std:
   if (yuan == std::string_view::npos || yuan == 0) return std::nullopt;
   size_t begin = yuan;
   while (begin > 0 && (std::isdigit(static_cast<unsigned char>(title[begin - 1])) || title[begin - 1] == '.')) --begin;
-  const std::string run(title.substr(begin, yuan - begin));
+  const std::string_view run = title.substr(begin, yuan - begin);
   if (run.empty()) return std::nullopt;
-  char* end = nullptr;
-  const double value = std::strtod(run.c_str(), &end);
+  const std::optional<Money> value = ParseYuan(run);
   // A value whose fen do not fit a request is no face value either.
-  if (end != run.c_str() + run.size() || !(value > 0) || value * 100 >= 2147483647.0) return std::nullopt;
+  if (!value || !value->positive() || !WireFen(*value)) return std::nullopt;
   return value;
 }
 

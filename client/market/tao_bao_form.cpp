@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QDateTime>
+#include <QEventLoop>
+#include <QTimer>
 
 #include "client/core/data/pub_data.h"
 #include "client/core/settings/cliset.h"
@@ -11,6 +13,7 @@
 #include "client/market/market_password.h"
 #include "client/market/tao_bao.h"
 #include "client/market/watch_start.h"
+#include "client/platform/busy_scope.h"
 #include "client/platform/message_boxes.h"
 #include "ui_TTaoBaoForm.h"
 
@@ -22,6 +25,11 @@ constexpr int kLogLines = 10000;  // the oldest lines go once the log holds this
 LocalDatabase* Database() {
   TdmPubData* data = dmPubData();
   return data ? &data->adcCliData : nullptr;
+}
+
+SaleJournal* Journal() {
+  TdmPubData* data = dmPubData();
+  return data ? &data->journal : nullptr;
 }
 
 std::string Day(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")).toStdString(); }
@@ -56,8 +64,21 @@ void TTaoBaoForm::showEvent(QShowEvent* event) {
 }
 
 void TTaoBaoForm::closeEvent(QCloseEvent* event) {
+  FinishOrder();
   FormClose();
   QWidget::closeEvent(event);
+}
+
+void TTaoBaoForm::FinishOrder() {
+  if (!tb_) return;
+  tb_->terminateWorker();
+  if (!tb_->delivering() || tb_->isFinished()) return;
+  BusyScope busy(this, {ui->btnStart, ui->btnStop, ui->BitBtn2});
+  AddLog(QStringLiteral("正在完成当前订单……"));
+  QEventLoop loop;
+  connect(tb_.data(), &QThread::finished, &loop, &QEventLoop::quit);
+  QTimer::singleShot(options_.httpTimeoutSeconds * 1000, &loop, &QEventLoop::quit);
+  if (!tb_->isFinished()) loop.exec();
 }
 
 void TTaoBaoForm::FormShow() {
@@ -70,17 +91,22 @@ void TTaoBaoForm::FormShow() {
   ui->edtTBJGTime->setText(QString::fromStdString(settings.TBJGTime));
   ui->edtTBKeyWord->setText(QString::fromStdString(settings.TBKeyWord));
   ui->edtTBUserNo->setText(QString::fromStdString(settings.TBUserNo));
-  ui->edtTBPW->setText(QString::fromStdString(RevealPassword(settings.TBPW, MarketKey(dir))));
+  key_ = MarketKey(dir);
+  ui->edtTBPW->setText(QString::fromStdString(RevealPassword(settings.TBPW, key_)));
+  if (key_.empty()) AddLog(QStringLiteral("无法读写密钥文件CliSet.key，淘宝密码不会保存"));
   openList({Day(QDate::currentDate()), {}, {}});
 
   TaoBaoOptions worker;
   worker.hosts = ReadMarketHosts(ini);
   worker.database = Database();
+  worker.journal = Journal();
   worker.accountId = State().AccountID;
   worker.httpTimeoutSeconds = options_.httpTimeoutSeconds;
   worker.tickMs = options_.tickMs;
   tb_ = new TTaoBao(worker, {this, [this](QString line) { AddLog(line); }},
-                    {this, [this] { openList(listed_); }});
+                    {this, [this] { openList(listed_); }}, {this, [this](QString text) {
+                      if (options_.notice) options_.notice(windowTitle(), text);
+                    }});
 }
 
 void TTaoBaoForm::FormClose() {
@@ -89,7 +115,7 @@ void TTaoBaoForm::FormClose() {
   IniFile ini(CliSetPath(dir));
   WriteMarketSettings(ini, {ui->edtTBJGTime->text().toStdString(), ui->edtTBKeyWord->text().toStdString(),
                             ui->edtTBUserNo->text().toStdString(),
-                            ObscurePassword(ui->edtTBPW->text().toStdString(), MarketKey(dir))});
+                            ObscurePassword(ui->edtTBPW->text().toStdString(), key_)});
 }
 
 void TTaoBaoForm::btnStartClick() {

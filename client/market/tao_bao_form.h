@@ -1,12 +1,13 @@
 // TTaoBaoForm, "淘宝自动发货": the settings of the marketplace order worker,
 // its start and stop, its log, and the list of the local delivery records
 // (tTradeTrjn) with a search by days and number. One at a time; closing it
-// ends its worker.
+// ends its worker, after the order it is delivering (up to the read time-out).
 #pragma once
 
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,8 @@ struct TaoBaoFormOptions {
   std::string programDir;  // CliSet.ini and the password key; empty: the program's directory
   int tickMs = 100;        // the worker's wake-up
   int httpTimeoutSeconds = 60;
+  // The notice window: what the operator must look at (title, text).
+  std::function<void(const QString&, const QString&)> notice;
 };
 
 class TTaoBaoForm final : public QWidget {
@@ -54,6 +57,9 @@ class TTaoBaoForm final : public QWidget {
  private:
   void FormShow();
   void FormClose();
+  // Waits, with the window's controls off, for the order the worker is
+  // delivering; the worker then ends.
+  void FinishOrder();
   void openList(const TradeOrderFilter& filter);
 
   std::unique_ptr<Ui::TTaoBaoForm> ui;
@@ -61,6 +67,7 @@ class TTaoBaoForm final : public QWidget {
   DataSet adsJFRecord;
   TradeOrderFilter listed_;  // what the list shows; re-run after each top-up
   QPointer<TTaoBao> tb_;
+  std::string key_;  // the password's key; empty: the password is not kept
   bool shown_ = false;
 };
 

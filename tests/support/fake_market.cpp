@@ -1,13 +1,30 @@
 #include "fake_market.h"
 
+#include <iconv.h>
+
 #include "common/gbk.h"
 
 namespace marlo::testsupport {
 namespace {
 
+// Pages are GB18030, the superset of GBK the marketplace's pages are in.
+std::string Gb18030(const std::string& utf8) {
+  iconv_t cd = iconv_open("GB18030", "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return ToGbk(utf8).value_or("");
+  std::string out(utf8.size() * 4 + 4, '\0');
+  char* in = const_cast<char*>(utf8.data());
+  size_t inLeft = utf8.size();
+  char* dst = out.data();
+  size_t outLeft = out.size();
+  iconv(cd, &in, &inLeft, &dst, &outLeft);
+  iconv_close(cd);
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
 HttpResponse Page(const std::string& utf8) {
   HttpResponse r;
-  r.body = ToGbk(utf8).value_or("");
+  r.body = Gb18030(utf8);
   return r;
 }
 
@@ -43,6 +60,25 @@ std::string VirtualPage(const FakeOrder& o) {
 
 FakeMarket::FakeMarket() : server_([this](const HttpRequest& rq) { return handle(rq); }) {}
 
+FakeMarket::~FakeMarket() {
+  {
+    std::lock_guard lock(m_);
+    closing_ = true;
+  }
+  release_.notify_all();
+}
+
+void FakeMarket::hold(const std::string& path, bool on) {
+  {
+    std::lock_guard lock(m_);
+    if (on)
+      held_.insert(path);
+    else
+      held_.erase(path);
+  }
+  release_.notify_all();
+}
+
 void FakeMarket::setOrders(std::vector<FakeOrder> orders) {
   std::lock_guard lock(m_);
   orders_ = std::move(orders);
@@ -68,19 +104,19 @@ const FakeOrder* FakeMarket::find(const std::string& orderNo) const {
 }
 
 HttpResponse FakeMarket::handle(const HttpRequest& rq) {
-  std::lock_guard lock(m_);
+  std::unique_lock lock(m_);
   if (rq.method == "POST") {
     FakePost post{rq.path, rq.query, rq.header("Cookie"), rq.headers, {}};
     for (const auto& [k, v] : DecodeForm(rq.body)) post.fields.emplace_back(FromGbk(k), FromGbk(v));
     posts_.push_back(post);
   }
+  release_.wait(lock, [&] { return closing_ || !held_.count(rq.path); });
   const bool loggedIn = rq.header("Cookie").find(std::string("unb=") + kSellerId) != std::string::npos;
   if (rq.path == "/member/login.jhtml") {
-    const FakePost& post = posts_.back();
     std::string user, password;
-    for (const auto& [k, v] : post.fields) {
-      if (k == "TPL_username") user = v;
-      if (k == "TPL_password") password = v;
+    for (const auto& [k, v] : DecodeForm(rq.body)) {
+      if (k == "TPL_username") user = FromGbk(v);
+      if (k == "TPL_password") password = FromGbk(v);
     }
     if (user != kUser || password != kPassword) return Page("<html><body>您输入的密码和账户名不匹配</body></html>");
     HttpResponse r = Page("<html><head><title>我的淘宝</title></head><body>欢迎</body></html>");

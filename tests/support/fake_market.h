@@ -2,11 +2,13 @@
 // the login (cookies, the seller id in "unb"), the sold-items page listing
 // the paid orders it was given, the ship pages of goods sent by delivery and
 // of virtual goods (reached through a redirect), and the consign posts. Pages
-// are GBK; every post is kept, its fields decoded to UTF-8, for the test to
+// are GB18030; every post is kept, its fields decoded to UTF-8, for the test to
 // check.
 #pragma once
 
+#include <condition_variable>
 #include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,11 +43,15 @@ class FakeMarket {
   static constexpr char kShipToken[] = "ship5678";  // of the delivery page
 
   FakeMarket();
+  ~FakeMarket();
   std::string url() const { return server_.url(); }
 
   void setOrders(std::vector<FakeOrder> orders);
   // While on, the sold-items page breaks off halfway.
   void cutSoldPage(bool on);
+  // While held, requests to the path are taken (and kept, for posts) but not
+  // answered; let go, they are answered as usual.
+  void hold(const std::string& path, bool on);
 
   // The posts to a path, in the order they came.
   std::vector<FakePost> posts(const std::string& path) const;
@@ -58,6 +64,9 @@ class FakeMarket {
   mutable std::mutex m_;
   std::vector<FakeOrder> orders_;
   bool cut_ = false;
+  bool closing_ = false;
+  std::set<std::string> held_;
+  std::condition_variable release_;
   std::vector<FakePost> posts_;
   LoopbackHttpServer server_;  // last: its threads use the members above
 };

@@ -19,4 +19,22 @@ int SendJournaled(SaleJournal* journal, const char* kind, const AddMoneyRequest&
   return rc;
 }
 
+int SendJournaledOnce(SaleJournal* journal, const char* kind, const AddMoneyRequest& request, AddMoneyReply* reply,
+                      const std::function<int(AddMoneyReply*)>& call) {
+  const std::optional<JournalEntry> before = journal ? journal->find(JournalSaleOf(kind, request)) : std::nullopt;
+  if (before && before->state == JournalState::Booked) {
+    *reply = AddMoneyReply{};
+    reply->value = before->charged;
+    reply->balance = before->balance;
+    reply->recordId = before->recordId;
+    return 0;
+  }
+  if (before && journal->reopen(before->id)) {
+    const int rc = call(reply);
+    journal->finish(before->id, rc, *reply);
+    return rc;
+  }
+  return SendJournaled(journal, kind, request, reply, call);
+}
+
 }  // namespace marlo

@@ -19,4 +19,13 @@ int SendJournaled(const char* kind, const AddMoneyRequest& request, AddMoneyRepl
 int SendJournaled(SaleJournal* journal, const char* kind, const AddMoneyRequest& request, AddMoneyReply* reply,
                   const std::function<int(AddMoneyReply*)>& call);
 
+// The same for a request that may have left before (a run that ended before
+// its outcome was recorded): journaled as booked, it is not sent again and
+// the reply is the booking (return code 0, status 0, amount, balance, record);
+// with its outcome unknown, it goes again under its own entry, and the server
+// answers a repeat of a booked request as booked without booking it again.
+// A request the server refused, or one never sent, goes as a new one.
+int SendJournaledOnce(SaleJournal* journal, const char* kind, const AddMoneyRequest& request, AddMoneyReply* reply,
+                      const std::function<int(AddMoneyReply*)>& call);
+
 }  // namespace marlo

@@ -181,4 +181,31 @@ std::optional<JournalEntry> SaleJournal::entry(int64_t id) {
   return ReadEntry(st);
 }
 
+std::optional<JournalEntry> SaleJournal::find(const JournalSale& s) {
+  std::lock_guard lock(mutex_);
+  if (!db_) return std::nullopt;
+  Statement st(db_, (std::string(kColumns) +
+                     "WHERE Kind = ?1 AND AccountID = ?2 AND SaleSeq = ?3 AND Attempt = ?4 AND Target = ?5"
+                     " AND AmountFen = ?6 ORDER BY ID DESC LIMIT 1")
+                        .c_str());
+  if (!st.ok()) return std::nullopt;
+  st.bind(1, s.kind);
+  st.bind(2, s.accountId);
+  st.bind(3, s.saleSeq);
+  st.bind(4, s.attempt);
+  st.bind(5, s.target);
+  st.bind(6, s.amount);
+  if (sqlite3_step(st.get()) != SQLITE_ROW) return std::nullopt;
+  return ReadEntry(st);
+}
+
+bool SaleJournal::reopen(int64_t id) {
+  std::lock_guard lock(mutex_);
+  if (!db_) return false;
+  Statement st(db_, "UPDATE tSaleJournal SET State = 0, ReturnCode = NULL, Status = NULL WHERE ID = ?1 AND State <= 1");
+  if (!st.ok()) return false;
+  st.bind(1, static_cast<long long>(id));
+  return sqlite3_step(st.get()) == SQLITE_DONE && sqlite3_changes(db_) == 1;
+}
+
 }  // namespace marlo

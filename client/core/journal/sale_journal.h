@@ -88,6 +88,16 @@ class SaleJournal : public SqliteConnection {
 
   std::vector<JournalEntry> entries(const JournalFilter& filter);
   std::optional<JournalEntry> entry(int64_t id);
+  // The last entry of this very request (kind, account, sequence, attempt,
+  // target and amount): a request sent before, being sent again.
+  std::optional<JournalEntry> find(const JournalSale& sale);
+  // An entry whose outcome is unknown is on its way again: "sent" until its
+  // new reply is recorded. False when its outcome is known by now.
+  bool reopen(int64_t id);
+
+ private:
+  // The marketplace's order states live in the same file, on this connection.
+  friend class MarketOrders;
 };
 
 // The state after a reply: see SaleJournal::finish.

@@ -10,7 +10,6 @@
 namespace marlo {
 
 struct ClientState;
-struct Workers;
 
 struct StartupSteps {
   // Shows the login window modally; true when it ended with OK.
@@ -25,19 +24,15 @@ struct StartupSteps {
 // The data module first (its errors go to report, and start-up goes on),
 // then the login, then the main window only after a successful login, then
 // the loop. Without a main window the program ends at once with 0. Before it
-// returns, and so before the caller's data module goes, every worker has
-// ended (JoinWorkers).
+// returns, and so before the caller's data module goes, every worker of the
+// program has ended (JoinAllWorkers).
 int RunClient(TdmPubData& data, const PubDataPaths& paths, const TdmPubData::ErrorReporter& report,
               const StartupSteps& steps);
 
-// Asks every worker still there to end, waits for each (one inside a library
-// call until that call returns) and frees it.
-void JoinWorkers(Workers& workers);
-
 // After the operator confirmed closing the main window: asks every worker to
 // end (they free themselves), waits 100 ms, lets the windows close (MDI
-// children from the last to the first, then the payment window), and closes
-// the library's connections.
+// children from the last to the first, then the payment window), waits for a
+// worker that is finishing an order, and closes the library's connections.
 void ShutdownClient(ClientState& state, const std::function<void()>& closeWindows);
 
 }  // namespace marlo

@@ -4,6 +4,7 @@
 
 #include "brevik/tls_settings.h"
 #include "client/core/workers/hand_over.h"
+#include "client/core/workers/worker_registry.h"
 
 namespace marlo {
 namespace {
@@ -16,6 +17,7 @@ void EndOfRun() {
 }  // namespace
 
 WorkerThread::WorkerThread(QObject* parent) : QThread(parent) {
+  detail::EnterWorker(this);
   setFreeOnFinish(true);
   // Emitted on the worker's thread once run() has returned, before wait()
   // returns. Qt never joins the thread, so what it holds of the TLS library
@@ -24,6 +26,7 @@ WorkerThread::WorkerThread(QObject* parent) : QThread(parent) {
 }
 
 WorkerThread::~WorkerThread() {
+  detail::LeaveWorker(this);
   terminateWorker();
   wait();
 }
@@ -43,6 +46,7 @@ bool WorkerThread::wait(QDeadlineTimer deadline) {
 }
 
 void WorkerThread::setFreeOnFinish(bool on) {
+  freeOnFinish_ = on;
   if (freeConnection_) disconnect(freeConnection_);
   freeConnection_ = {};
   if (on) freeConnection_ = connect(this, &QThread::finished, this, &QObject::deleteLater);

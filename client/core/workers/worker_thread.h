@@ -1,7 +1,8 @@
 // What every background worker shares: a thread that runs until it is asked
 // to end, sleeps that end early when it is, handlers that run on the thread
-// that created the worker (the window thread), and freeing itself when its
-// loop ends.
+// that created the worker (the window thread), freeing itself when its loop
+// ends, and a place in the program's registry of workers
+// (worker_registry.h), which joins every one of them at the end of the run.
 #pragma once
 
 #include <QDeadlineTimer>
@@ -49,8 +50,25 @@ class WorkerThread : public QThread {
   // visible here, to a race detector too (see HandOver).
   bool wait(QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
   void setFreeOnFinish(bool on);
+  bool freesItself() const { return freeOnFinish_; }
+  // True while the worker is inside work that an end must not cut off.
+  bool inUnfinishedWork() const { return unfinished_.load() > 0; }
 
  protected:
+  // Marks, for its scope, work that must be finished once begun (the steps of
+  // a sale between a promise and its record): the program's end waits for it
+  // before it closes the library's connections.
+  class UnfinishedWork {
+   public:
+    explicit UnfinishedWork(WorkerThread& worker) : worker_(worker) { worker_.unfinished_.fetch_add(1); }
+    ~UnfinishedWork() { worker_.unfinished_.fetch_sub(1); }
+    UnfinishedWork(const UnfinishedWork&) = delete;
+    UnfinishedWork& operator=(const UnfinishedWork&) = delete;
+
+   private:
+    WorkerThread& worker_;
+  };
+
   // Sleeps ms milliseconds; false (at once) when the worker is asked to end.
   // A wakeUp ends the sleep early (or the next one, if none is under way).
   bool pause(int ms);
@@ -65,6 +83,8 @@ class WorkerThread : public QThread {
 
  private:
   std::atomic<bool> stop_{false};
+  std::atomic<int> unfinished_{0};
+  bool freeOnFinish_ = false;
   bool woken_ = false;  // under sleepMutex_
   std::mutex sleepMutex_;
   std::condition_variable sleepWake_;

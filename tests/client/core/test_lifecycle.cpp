@@ -51,6 +51,25 @@ TEST(Lifecycle, StartUpOrder) {
   }
 }
 
+// Every worker of the program is joined and freed at its end, wherever it
+// was made and whoever holds it: none is listed by hand, so none is forgotten.
+TEST(Lifecycle, EveryWorkerIsJoinedBeforeTheDataModuleGoes) {
+  TempDir dir;
+  TdmPubData data;
+  QPointer<TGetCardInfo> lookup;
+  QPointer<TPlaySaound> player;
+  RunClient(data, {std::string(MARLO_SOURCE_DIR) + "/common/DRJF.xml", dir.file("clidata.db")}, {},
+            {[] { return true; },
+             [&] {
+               lookup = new TGetCardInfo(nullptr, 5);
+               player = new TPlaySaound(dir.path());
+             },
+             [] { return 0; }});
+  // Freed by the end itself, with no event loop to run their own deletion.
+  EXPECT_TRUE(lookup.isNull());
+  EXPECT_TRUE(player.isNull());
+}
+
 TEST(Lifecycle, ShutdownEndsTheWorkersBeforeTheWindowsClose) {
   TempDir dir;
   ClientState state;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "client/core/data/local_database.h"
+#include "client/core/journal/market_orders.h"
 #include "client/market/tao_bao.h"
 #include "common/dataset.h"
 #include "event_loop.h"
@@ -24,17 +25,29 @@ using testsupport::FakeOrder;
 
 class MarketRun {
  public:
-  MarketRun() { startWorker(); }
+  explicit MarketRun(int httpTimeoutSeconds = 5) : httpTimeoutSeconds_(httpTimeoutSeconds) {
+    seedSaleSeq();
+    startWorker();
+  }
+  // As a login sets it: the highest sale number the server has seen.
+  void seedSaleSeq() {
+    State().SaleSeq = static_cast<int32_t>(
+        TestDb(session.server->dbPath())
+            .integer("SELECT SaleSeq FROM tJMYH WHERE MainID = " + std::to_string(State().AccountID)));
+  }
   ~MarketRun() { stopWorker(); }
 
   void startWorker() {
     TaoBaoOptions o;
     o.hosts = {market.url(), market.url(), market.url()};
     o.database = &session.data.adcCliData;
+    o.journal = &session.data.journal;
     o.accountId = State().AccountID;
-    o.httpTimeoutSeconds = 5;
+    o.httpTimeoutSeconds = httpTimeoutSeconds_;
     o.tickMs = 10;
-    worker = new TTaoBao(o, {nullptr, [this](QString line) { lines << line; }}, {nullptr, [this] { ++refreshes; }});
+    o.checkpoint = checkpoint;
+    worker = new TTaoBao(o, {nullptr, [this](QString line) { lines << line; }}, {nullptr, [this] { ++refreshes; }},
+                         {nullptr, [this](QString text) { attention << text; }});
   }
   void stopWorker() {
     if (worker) worker->terminateWorker();
@@ -69,11 +82,19 @@ class MarketRun {
 
   ServerSession session;
   FakeMarket market;
+  // The order's recorded state.
+  std::optional<MarketOrder> order(const std::string& orderNo) {
+    return MarketOrders(session.data.journal).find(orderNo);
+  }
+
   QPointer<TTaoBao> worker;
   QStringList lines;
+  QStringList attention;  // what the operator was told to look at
   int refreshes = 0;
+  std::function<void(const std::string&, const std::string&, int)> checkpoint;  // for the next startWorker
 
  private:
+  const int httpTimeoutSeconds_;
   DataSet rows_;
 };
 

@@ -2,8 +2,12 @@
 // without a network.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <clocale>
 #include <optional>
 
+#include "client/market/market_http.h"
 #include "client/market/market_password.h"
 #include "client/market/page_text.h"
 #include "client/market/sold_orders.h"
@@ -15,15 +19,18 @@ namespace {
 
 struct FaceCase {
   const char* title;
-  std::optional<double> face;
+  std::optional<Money> face;
 };
 
+// Read exactly, whatever the locale says a decimal point is.
 TEST(FaceValueOf, ReadsTheValueBeforeTheFirstYuan) {
   const std::vector<std::string> keywords = {"移动", "联通"};
   const FaceCase cases[] = {
-      {"全国移动20元", 20},
-      {"移动话费20.5元", 20.5},
-      {"联通100元 自动充值 送50元", 100},  // the first 元 counts
+      {"全国移动20元", Money::FromFen(2000)},
+      {"移动话费20.5元", Money::FromFen(2050)},
+      {"移动话费0.29元", Money::FromFen(29)},  // not 28 fen, as a binary reading may give
+      {"联通100元 自动充值 送50元", Money::FromFen(10000)},  // the first 元 counts
+      {"移动20.555元", std::nullopt},         // no such amount
       {"全国电信20元", std::nullopt},        // no keyword
       {"全国移动话费充值", std::nullopt},     // no 元
       {"元移动20", std::nullopt},            // 元 first
@@ -32,7 +39,22 @@ TEST(FaceValueOf, ReadsTheValueBeforeTheFirstYuan) {
       {"移动0元", std::nullopt},              // nothing to top up
       {"移动99999999999元", std::nullopt},    // too many fen for a request
   };
-  for (const FaceCase& c : cases) EXPECT_EQ(FaceValueOf(c.title, keywords), c.face) << c.title;
+  const std::string before = std::setlocale(LC_ALL, nullptr);
+  for (const char* locale : {"C", "de_DE.UTF-8", "fr_FR.UTF-8"}) {
+    if (!std::setlocale(LC_ALL, locale)) continue;  // not installed here
+    for (const FaceCase& c : cases) EXPECT_EQ(FaceValueOf(c.title, keywords), c.face) << c.title << " " << locale;
+  }
+  std::setlocale(LC_ALL, before.c_str());
+}
+
+// Pages are GB18030, the superset of GBK: four-byte characters read as what
+// they are, a broken byte as U+FFFD; forms go back the same way.
+TEST(MarketText, PagesAndFormsAreGb18030) {
+  EXPECT_EQ(PageText("\xD2\xC6\xB6\xAF"), "移动");
+  EXPECT_EQ(PageText("\x95\x32\x82\x36"), "\xF0\xA0\x80\x80");  // U+20000, beyond GBK
+  EXPECT_EQ(PageText("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(FormText("\xF0\xA0\x80\x80"), std::optional<std::string>("\x95\x32\x82\x36"));
+  EXPECT_EQ(FormText("移动"), std::optional<std::string>("\xD2\xC6\xB6\xAF"));
 }
 
 TEST(FaceValueOf, KeywordsComeFromTheSettingsText) {
@@ -115,6 +137,14 @@ TEST(MarketPassword, KeptObscuredAndOldClearTextStillRead) {
   EXPECT_EQ(RevealPassword("old-clear", key), "old-clear");
   // Another installation's key does not give a wrong password, only none.
   EXPECT_EQ(RevealPassword(stored, std::string(32, 'a')), "");
+  // Without a key nothing is kept, rather than the password in clear.
+  EXPECT_EQ(ObscurePassword("tb-秘密", ""), "");
+}
+
+TEST(MarketPassword, AKeyFileThatCannotBeReadGivesNoKey) {
+  test::TempDir dir;
+  ASSERT_EQ(mkdir(dir.file(kMarketKeyFileName).c_str(), 0700), 0);  // unreadable as a file, even by root
+  EXPECT_EQ(MarketKey(dir.path()), "");
 }
 
 }  // namespace

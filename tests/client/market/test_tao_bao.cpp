@@ -205,7 +205,7 @@ TEST(TaoBao, ResultEightIsResubmittedOnceWithTheAttemptRaised) {
   // The number was topped up a moment ago: the server asks whether this is a repeat.
   AddMoneyRequest earlier{};
   earlier.accountId = State().AccountID;
-  SetText(earlier.target, "13800000009");
+  ASSERT_TRUE(SetText(earlier.target, "13800000009"));
   earlier.amount = 2000;
   earlier.attempt = 1;
   earlier.kind = 1;
@@ -240,6 +240,49 @@ TEST(TaoBao, AnOrderStillListedIsNeverToppedUpAgain) {
   EXPECT_EQ(run.market.posts("/user/consign.htm").size(), 1u);
   EXPECT_EQ(run.serverSales("13800000011"), 1);
   EXPECT_EQ(run.rows().recordCount(), 1);
+}
+
+// Pages are read as GB18030: a title beyond GBK arrives whole. An order
+// number no request can carry is refused before shipping and said once, not
+// at every poll.
+TEST(TaoBao, AnOrderNumberNoRequestCanCarryIsToldOnce) {
+  MarketRun run;
+  ASSERT_TRUE(run.session.ready);
+  run.market.setOrders({{"9301\xF0\xA0\x80\x80", "全国移动20元\xF0\xA0\x80\x80", "1", "13800000071", false, false}});
+  run.start("移动", 100);
+  ASSERT_TRUE(run.waitForLine(QStringLiteral("商品名称：全国移动20元\U00020000"), 3)) << run.lines.join('\n').toStdString();
+  EXPECT_EQ(run.linesWith(QStringLiteral("订单号含有无法识别的字符！")), 1);
+  EXPECT_TRUE(run.market.posts("/user/consign.htm").empty());
+  EXPECT_EQ(run.serverSales("13800000071"), 0);
+}
+
+// A login the marketplace is slow to answer: "停  止" breaks it off at once
+// (not after the read time-out), and so does a new start, whose poll then
+// uses its own keywords, never those of the start it replaced.
+TEST(TaoBao, StopAndStartTakeEffectDuringALogin) {
+  MarketRun run(60);
+  ASSERT_TRUE(run.session.ready);
+  run.market.setOrders({{"9401", "全国移动20元", "1", "13800000081", false, false}});
+  run.market.hold("/member/login.jhtml", true);
+  const auto logins = [&] { return run.market.posts("/member/login.jhtml").size(); };
+
+  run.start("联通", 60000);
+  ASSERT_TRUE(WaitUntil([&] { return logins() == 1; }));
+  run.worker->StopWatch();
+  EXPECT_TRUE(run.waitForLine("登入淘宝已停止", 1, 5000)) << run.lines.join('\n').toStdString();
+  EXPECT_FALSE(run.worker->watching());
+
+  run.start("联通", 60000);
+  ASSERT_TRUE(WaitUntil([&] { return logins() == 2; }));
+  run.start("移动", 60000);
+  EXPECT_TRUE(run.waitForLine("登入淘宝已停止", 2, 5000)) << run.lines.join('\n').toStdString();
+  ASSERT_TRUE(WaitUntil([&] { return logins() == 3; }));
+  run.market.hold("/member/login.jhtml", false);
+  ASSERT_TRUE(WaitUntil([&] { return run.refreshes == 1; })) << run.lines.join('\n').toStdString();
+  EXPECT_EQ(run.linesWith("登入淘宝成功"), 1);
+  EXPECT_EQ(run.linesWith("不符合规则"), 0);
+  EXPECT_EQ(run.market.posts("/trade/itemlist/list_sold_items.htm").size(), 1u);
+  EXPECT_EQ(run.serverSales("13800000081"), 1);
 }
 
 TEST(TaoBao, APageCutShortIsLoggedAndTheWorkerGoesOn) {

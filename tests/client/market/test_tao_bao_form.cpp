@@ -1,8 +1,11 @@
 // The marketplace window offscreen: opened from the main window's action,
 // against the fake marketplace and topupd.
+#include <sys/stat.h>
+
 #include <QDateEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -166,6 +169,48 @@ TEST_F(MarketWindow, SearchesByDaysAndNumberPrefix) {
   const QAbstractItemModel* model = w->grid().model();
   EXPECT_EQ(model->index(0, 3).data(Qt::BackgroundRole).value<QColor>(), QColor(0xFB, 0x83, 0x33));
   EXPECT_FALSE(model->index(1, 3).data(Qt::BackgroundRole).isValid());
+}
+
+// Closing the window while an order is being shipped: the window says so,
+// waits, and the order is shipped and every unit topped up before it goes.
+TEST_F(MarketWindow, ClosingDuringAShipmentFinishesTheOrderFirst) {
+  TTaoBaoForm* w = openWindow();
+  ASSERT_NE(w, nullptr);
+  market.setOrders({{"7101", "全国移动20元", "2", "13800000061", false, false}});
+  market.hold("/user/consign.htm", true);
+  child<QPushButton>(w, "btnStart")->click();
+  ASSERT_TRUE(WaitUntil([&] { return market.posts("/user/consign.htm").size() == 1; })) << log(w).toStdString();
+  QString whileWaiting;
+  bool stillOpen = false;
+  QTimer::singleShot(300, [&] {
+    whileWaiting = log(w);
+    stillOpen = State().windows.TTaoBaoForm == w && !child<QPushButton>(w, "btnStop")->isEnabled();
+    market.hold("/user/consign.htm", false);
+  });
+  QPointer<TTaoBao> worker = w->worker();
+  w->close();
+  EXPECT_TRUE(whileWaiting.contains(QStringLiteral("正在完成当前订单……"))) << whileWaiting.toStdString();
+  EXPECT_TRUE(stillOpen);
+  EXPECT_TRUE(WaitUntil([&] { return worker.isNull(); }));
+  TestDb local(s.dir.file("clidata.db"));
+  EXPECT_EQ(local.integer("SELECT count(*) FROM tTradeTrjn WHERE OrderID = '7101' AND Type = 1"), 2);
+  EXPECT_EQ(local.integer("SELECT Step FROM tMarketOrder WHERE OrderID = '7101'"), 3);  // done
+  TestDb books(s.server.dbPath());
+  EXPECT_EQ(books.integer("SELECT count(*) FROM tJFRecord WHERE CusName = '7101'"), 2);
+}
+
+// A key file that cannot be read or made: the window says the password will
+// not be kept, and it is not, in clear or otherwise.
+TEST_F(MarketWindow, WithoutItsKeyFileThePasswordIsNotKept) {
+  ASSERT_EQ(mkdir(s.dir.file("CliSet.key").c_str(), 0700), 0);  // no file, even for root
+  TTaoBaoForm* w = openWindow();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(log(w).contains(QStringLiteral("无法读写密钥文件CliSet.key，淘宝密码不会保存"))) << log(w).toStdString();
+  EXPECT_EQ(child<QLineEdit>(w, "edtTBPW")->text(), QString::fromLatin1(FakeMarket::kPassword));  // still read
+  w->close();
+  const IniFile ini(CliSetPath(s.dir.path()));
+  EXPECT_EQ(ReadSettingText(ini, "TBPW"), "");  // the old clear text is gone too
+  EXPECT_EQ(ReadSettingText(ini, "TBUserNo"), FakeMarket::kUser);
 }
 
 // A picture for a person to look at: written only when MARLO_SCREENSHOT_DIR names a folder.
