@@ -21,6 +21,7 @@ Reply HandleBusiness(Services& s, const Request& rq) {
   return ServeNumberedSale(s, rq, req, [&](Connection& c) {
     const Account seller =
         CheckSeller(c, rq, req.accountId, GetRaw(req.fingerprint), {}, PayPassword::NotSent);
+    const std::string number = SaleTarget(req);
     // Offset 0 is the carrier's place in the window's list (1, 2, 3), which
     // are the carriers' ids.
     Statement& t = c.Prepare(
@@ -33,8 +34,6 @@ Reply HandleBusiness(Services& s, const Request& rq) {
     const int64_t priceFen = t.Int(2);
     const auto carrier = LoadCarrier(c, req.itemId);
     CheckCarrierOpen(carrier);
-    const std::string number = Trim(GetText(req.target));
-    if (number.empty()) throw Refused(kBadRequest, "请输入业务号码");
     CheckSameNumber(c, s.options.sameNumberMinutes, seller.id, 18, number, req.attempt);
 
     Sale sale;

@@ -37,6 +37,7 @@ Reply HandleCardSale(Services& s, const Request& rq) {
   return ServeNumberedSale(s, rq, req, [&](Connection& c) {
     const Account seller = CheckSeller(c, rq, req.accountId, GetRaw(req.fingerprint),
                                        GetRaw(req.payDigest), PayPassword::Required);
+    SaleTarget(req);  // the card type's name; the record names the type the server holds
     int32_t cardKind = -1;
     if (req.kind == 2) cardKind = 0;
     if (req.kind == 7) cardKind = 1;

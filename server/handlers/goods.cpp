@@ -21,6 +21,7 @@ Reply HandleGoods(Services& s, const Request& rq) {
   return ServeNumberedSale(s, rq, req, [&](Connection& c) {
     const Account buyer =
         CheckSeller(c, rq, req.accountId, GetRaw(req.fingerprint), {}, PayPassword::NotSent);
+    SaleTarget(req);  // the goods' name; the record names the goods the server holds
     Statement& g = c.Prepare(
                          "SELECT MainID, tJMYH_MainID, GoodName, NumX100, GoodHYFen, IsGoodPub, "
                          "GoodUnit FROM tGood WHERE MainID = ? AND IsActive = 1")

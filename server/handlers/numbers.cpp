@@ -42,6 +42,7 @@ Reply HandleNumberCard(Services& s, const Request& rq) {
     const AddMoneyRequest& base = req.base;
     const Account seller =
         CheckSeller(c, rq, base.accountId, GetRaw(base.fingerprint), {}, PayPassword::NotSent);
+    SaleTarget(base);  // the number; the record names the number the server holds
     const Number number = LoadNumber(c, req.numberId);
     // Another agent's private number is not for this one to sell.
     if (number.holder != 0 && number.holder != seller.id) throw Refused(kUnknown, "该号码不存在！");
@@ -81,6 +82,7 @@ Reply HandleBid(Services& s, const Request& rq) {
   return SaleTransaction(s, [&](Connection& c) {
     const Account bidder =
         CheckSeller(c, rq, req.accountId, GetRaw(req.fingerprint), {}, PayPassword::NotSent);
+    SaleTarget(req);
     const Number number = LoadNumber(c, req.subKind);
     if (number.sold || !number.inAuction) throw Refused(kTaken, "该号码不参与竞拍活动！");
     if (req.amount <= number.priceFen) throw Refused(kAmountMismatch, "您的报价低于当前最新报价！");

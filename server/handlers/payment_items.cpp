@@ -40,8 +40,8 @@ Reply HandleItemSale(Services& s, const Request& rq, int32_t itemType) {
   return ServeNumberedSale(s, rq, req, [&](Connection& c) {
     const Account seller = CheckSeller(c, rq, req.accountId, GetRaw(req.fingerprint),
                                        GetRaw(req.payDigest), PayPassword::Required);
+    const std::string target = SaleTarget(req);
     const Item item = LoadItem(c, req.kind, itemType);
-    const std::string target = Trim(GetText(req.target));
     Sale sale;
     sale.saleKind = rq.code;
     sale.itemId = item.id;

@@ -24,9 +24,8 @@ Reply HandleTopUp(Services& s, const Request& rq) {
   return ServeNumberedSale(s, rq, req, [&](Connection& c) {
     const Account seller = CheckSeller(c, rq, req.accountId, GetRaw(req.fingerprint),
                                        GetRaw(req.payDigest), PayPassword::RequiredUnlessAutoDeliver);
+    const std::string number = SaleTarget(req);
     if (req.kind != kTopUpKind) throw Refused(kBadRequest, "不支持的业务类型");
-    const std::string number = Trim(GetText(req.target));
-    if (number.empty()) throw Refused(kBadRequest, "请输入充值电话号码");
     const auto carrier = CarrierOfNumber(c, number);
     CheckCarrierOpen(carrier);
     const int64_t amount = req.amount;

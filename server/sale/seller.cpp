@@ -30,4 +30,10 @@ Account CheckSeller(Connection& c, const Request& request, int64_t requestAccoun
   return account;
 }
 
+std::string SaleTarget(const AddMoneyRequest& request) {
+  std::string target = Trim(GetText(request.target));
+  if (target.empty()) throw Refused(kUnknown, "该号码不存在！");
+  return target;
+}
+
 }  // namespace marlo::topupd

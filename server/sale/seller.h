@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+
+#include "common/records.h"
 
 #include "server/dispatch.h"
 #include "server/sale/accounts.h"
@@ -21,6 +24,11 @@ enum class PayPassword {
 Account CheckSeller(Connection& c, const Request& request, int64_t requestAccountId,
                     std::string_view fingerprint, std::string_view payDigest,
                     PayPassword payPassword);
+
+// The target a sale names at offset 8 (number, payment account, QQ number,
+// card type or goods name), trimmed. A blank one is refused as a wrong number
+// (kUnknown), whatever the command: nothing may be booked for no one.
+std::string SaleTarget(const AddMoneyRequest& request);
 
 // The logged-in account, checked for the right id and still active (movements
 // that carry no terminal or pay password).

@@ -1,6 +1,5 @@
 #include "client/records/account/account_form.h"
 
-#include <QCloseEvent>
 #include <QIcon>
 
 #include "client/core/state/client_state.h"
@@ -65,10 +64,10 @@ void TAccountForm::showEvent(QShowEvent* event) {
 }
 
 // A failed load leaves the grid empty and says nothing: the operator
-// presses "刷新" again.
+// presses "刷新" again. While a request runs the window cannot be closed.
 void TAccountForm::tbtnSelClick() {
-  if (busy_) return;
-  BusyScope busy(busy_, {ui->tbtnSel, ui->tbtnClose});
+  if (BusyScope::Running(this)) return;
+  const BusyScope call(this, {ui->tbtnSel, ui->tbtnClose});
   adsJFRecord.close();
   ui->dbgJFRecord->setDataSet(nullptr);
   GetAccountRestMoney(State().AccountID, &adsJFRecord, kAccountListCommand, false);
@@ -77,11 +76,11 @@ void TAccountForm::tbtnSelClick() {
 
 // The rows are not reloaded: the operator presses "刷新" to see the balance.
 void TAccountForm::ToolButton4Click() {
-  if (busy_ || !ui::AskYesNo(QStringLiteral("是否要提取佣金？"), false, QString(), this)) return;
+  if (BusyScope::Running(this) || !ui::AskYesNo(QStringLiteral("是否要提取佣金？"), false, QString(), this)) return;
   AddMoneyReply reply{};
   uint8_t rc = 0;
   {
-    BusyScope busy(busy_, {ui->tbtnSel, ui->ToolButton4, ui->tbtnClose});
+    const BusyScope call(this, {ui->tbtnSel, ui->ToolButton4, ui->tbtnClose});
     rc = AddMoney(BuildCommissionRequest(State().AccountID), &reply, kCommissionCommand, false);
   }
   RefreshAccountFigures(State());
@@ -94,10 +93,5 @@ void TAccountForm::ToolButton3Click() { ExportGrid(*ui->dbgJFRecord, chooseFile_
 void TAccountForm::tbtnCloseClick() { close(); }
 
 void TAccountForm::dbgJFRecordTitleBtnClick(int column) { SortGridByColumn(*ui->dbgJFRecord, column); }
-
-void TAccountForm::closeEvent(QCloseEvent* event) {
-  if (busy_) event->ignore();
-  else QWidget::closeEvent(event);
-}
 
 }  // namespace marlo

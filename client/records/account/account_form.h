@@ -38,14 +38,12 @@ class TAccountForm final : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
 
  private:
   std::unique_ptr<Ui::TAccountForm> ui;
   DataSet adsJFRecord;
   ChooseExportFile chooseFile_;
   bool shown_ = false;
-  bool busy_ = false;
 };
 
 }  // namespace marlo

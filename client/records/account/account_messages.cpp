@@ -1,5 +1,7 @@
 #include "client/records/account/account_messages.h"
 
+#include "client/core/text/wire_text.h"
+#include "common/money.h"
 #include "common/text.h"
 
 namespace marlo {
@@ -17,7 +19,7 @@ void ShowAccountMessage(const AccountMessage& message, QWidget* parent) {
   else ui::InfoBox(message.text, message.caption, parent);
 }
 
-QString FenAsYuanText(int64_t fen) { return QString::number(static_cast<double>(fen) / 100.0, 'f', 2); }
+QString FenAsYuanText(int64_t fen) { return QString::fromStdString(FormatYuan(Money::FromFen(fen))); }
 
 AddMoneyRequest BuildCommissionRequest(int32_t accountId) {
   AddMoneyRequest request{};
@@ -36,12 +38,11 @@ std::optional<AddMoneyRequest> BuildCardDepositRequest(int32_t accountId, const 
                                                        QString* error) {
   AddMoneyRequest request{};
   request.accountId = accountId;
-  if (!SetText(request.detail1, Trim(cardNo.toStdString()))) {
-    if (error) *error = QStringLiteral("卡号含有无法识别的字符！");
-    return std::nullopt;
-  }
-  if (!SetText(request.detail2, Trim(pin.toStdString()))) {
-    if (error) *error = QStringLiteral("卡密含有无法识别的字符！");
+  WireFields fields;
+  fields.put(request.detail1, QString::fromStdString(Trim(cardNo.toStdString())), QStringLiteral("卡号"))
+      .put(request.detail2, QString::fromStdString(Trim(pin.toStdString())), QStringLiteral("卡密"));
+  if (!fields.ok()) {
+    if (error) *error = *fields.refusal();
     return std::nullopt;
   }
   return request;

@@ -35,7 +35,7 @@ TAddKMFom::TAddKMFom(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
 TAddKMFom::~TAddKMFom() = default;
 
 void TAddKMFom::BitBtn1Click() {
-  if (busy_) return;
+  if (BusyScope::Running(this)) return;
   if (Blank(ui->edtKNO->text())) {
     ui::InfoBox(QStringLiteral("请输入卡号！"), QString(), this);
     ui->edtKNO->setFocus();
@@ -64,7 +64,8 @@ void TAddKMFom::deposit() {
     AddMoneyReply reply{};
     uint8_t rc = 0;
     {
-      BusyScope busy(busy_, {ui->BitBtn1, ui->BitBtn2});
+      // Neither closed nor sent twice while the server has the card.
+      const BusyScope call(this, {ui->BitBtn1, ui->BitBtn2});
       Panel1->setText(QStringLiteral("正在充值，请稍候......"));
       Panel1->setGeometry(ui->GroupBox1->geometry());
       Panel1->raise();
@@ -81,9 +82,5 @@ void TAddKMFom::deposit() {
 }
 
 void TAddKMFom::BitBtn2Click() { reject(); }
-
-void TAddKMFom::reject() {
-  if (!busy_) QDialog::reject();
-}
 
 }  // namespace marlo

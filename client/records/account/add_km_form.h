@@ -26,15 +26,12 @@ class TAddKMFom final : public QDialog {
  public slots:
   void BitBtn1Click();
   void BitBtn2Click();
-  // Refused while the deposit waits for the server.
-  void reject() override;
 
  private:
   void deposit();
 
   std::unique_ptr<Ui::TAddKMFom> ui;
   QLabel* Panel1 = nullptr;  // "please wait" over the card fields while the deposit runs
-  bool busy_ = false;
 };
 
 }  // namespace marlo

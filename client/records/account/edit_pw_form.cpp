@@ -35,7 +35,7 @@ void TEditPWForm::refuse(const QString& message, PasswordField focus) {
 }
 
 void TEditPWForm::btnSaveClick() {
-  if (busy_) return;
+  if (BusyScope::Running(this)) return;
   ClientState& state = State();
   const PasswordEntry entry{ui->edtOld->text(), ui->edtNew->text(), ui->edtAgain->text()};
   if (const auto problem = CheckPasswordChange(mode_, entry, {state.LoginPW, state.MinPayPWLen})) {
@@ -51,7 +51,7 @@ void TEditPWForm::btnSaveClick() {
   }
   uint8_t rc = 0;
   {
-    BusyScope busy(busy_, {ui->btnSave, ui->btnCanel});
+    const BusyScope call(this, {ui->btnSave, ui->btnCanel});
     rc = EditPw(*request);
   }
   ui::InfoBox(PasswordChangeResultText(rc), QString(), this);
@@ -62,9 +62,5 @@ void TEditPWForm::btnSaveClick() {
 }
 
 void TEditPWForm::btnCanelClick() { reject(); }
-
-void TEditPWForm::reject() {
-  if (!busy_) QDialog::reject();
-}
 
 }  // namespace marlo

@@ -29,8 +29,6 @@ class TEditPWForm final : public QDialog {
  public slots:
   void btnSaveClick();
   void btnCanelClick();
-  // Refused while the change waits for the server.
-  void reject() override;
 
  private:
   QLineEdit* edit(PasswordField field) const;
@@ -38,7 +36,6 @@ class TEditPWForm final : public QDialog {
 
   std::unique_ptr<Ui::TEditPWForm> ui;
   PasswordMode mode_;
-  bool busy_ = false;
 };
 
 }  // namespace marlo

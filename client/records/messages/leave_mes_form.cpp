@@ -12,6 +12,8 @@
 
 #include "client/core/data/pub_data.h"
 #include "client/core/state/client_state.h"
+#include "client/core/text/wire_text.h"
+#include "client/platform/busy_scope.h"
 #include "client/platform/message_boxes.h"
 #include "client/records/dialog_parts.h"
 #include "client/records/messages/leave_message.h"
@@ -31,21 +33,40 @@ void AddButtons(Form* form, QVBoxLayout* layout, const QString& ok, const QStrin
   QObject::connect(b.cancel, &QPushButton::clicked, form, &Form::BitBtn2Click);
 }
 
-// Builds the request and sends it; false when a text was refused or the
-// server did not take it. amount is the deposit report's amount box, whose
-// text ends the title (a message's title is fixed).
-bool Send(LeaveMessageType type, const QString& title, QPlainTextEdit* content, QWidget* amount, QWidget* parent) {
+std::nullopt_t Refuse(const QString& message, QWidget* focus, QWidget* parent) {
+  ui::InfoBox(message, QString(), parent);
+  focus->setFocus();
+  return std::nullopt;
+}
+
+// The request, built before any question: a text the clerk typed that GBK
+// cannot hold, or that does not fit its field, is refused naming the field.
+// amount is the deposit report's amount box, whose text ends the title (a
+// message's title is fixed); contentField names the memo.
+std::optional<AddLeaveMesRequest> Build(LeaveMessageType type, const QString& title, QPlainTextEdit* content,
+                                        const QString& contentField, QLineEdit* amount, QWidget* parent) {
+  const QString amountField = QStringLiteral("预存金额");
+  if (amount) {
+    if (const auto why = UnreadableText({{amount->text(), amountField}})) return Refuse(*why, amount, parent);
+  }
+  if (const auto why = UnreadableText({{content->toPlainText().trimmed(), contentField}}))
+    return Refuse(*why, content, parent);
   LeaveMessageError error = LeaveMessageError::None;
-  const auto request = BuildLeaveMessage(State().AccountID, type, title, content->toPlainText(), &error);
-  if (request) return SendLeaveMessage(*request, parent);
+  auto request = BuildLeaveMessage(State().AccountID, type, title, content->toPlainText(), &error);
+  if (request) return request;
   const bool inTitle = error == LeaveMessageError::TitleUnreadable || error == LeaveMessageError::TitleTooLong;
   const bool unreadable =
       error == LeaveMessageError::TitleUnreadable || error == LeaveMessageError::ContentUnreadable;
-  const QString field = inTitle ? QStringLiteral("预存金额") : QStringLiteral("留言内容");
-  ui::InfoBox(field + (unreadable ? QStringLiteral("含有无法识别的字符！") : QStringLiteral("过长，请缩短！")), QString(),
-              parent);
-  (inTitle && amount ? amount : static_cast<QWidget*>(content))->setFocus();
-  return false;
+  const QString field = inTitle ? amountField : contentField;
+  return Refuse(field + (unreadable ? QStringLiteral("含有无法识别的字符！") : QStringLiteral("过长，请缩短！")),
+                inTitle && amount ? static_cast<QWidget*>(amount) : content, parent);
+}
+
+QPushButton* Button(QDialog* dialog, const char* name) { return dialog->findChild<QPushButton*>(QLatin1String(name)); }
+
+// BitBtn1 and BitBtn2: off while the message is on its way.
+bool Send(const AddLeaveMesRequest& request, QDialog* dialog) {
+  return SendLeaveMessage(request, dialog, {Button(dialog, "BitBtn1"), Button(dialog, "BitBtn2")});
 }
 
 }  // namespace
@@ -63,12 +84,15 @@ TLeaveMesForm::TLeaveMesForm(QWidget* parent) : QDialog(parent) {
 }
 
 void TLeaveMesForm::BitBtn1Click() {
+  if (BusyScope::Running(this)) return;
   if (moLeave->toPlainText().trimmed().isEmpty()) {
     ui::InfoBox(QStringLiteral("请输入留言内容"), QString(), this);
     moLeave->setFocus();
     return;
   }
-  if (Send(LeaveMessageType::Message, MessageTitle(), moLeave, nullptr, this)) accept();
+  const auto request =
+      Build(LeaveMessageType::Message, MessageTitle(), moLeave, QStringLiteral("留言内容"), nullptr, this);
+  if (request && Send(*request, this)) accept();
 }
 
 void TLeaveMesForm::BitBtn2Click() { reject(); }
@@ -107,7 +131,12 @@ void TYCKMesForm::FormShow() {
   cmbBank->clear();
   DataSet& query = dmPubData()->adqPub;
   query.close();
-  if (OpenAndExec(&query, 177, "select * from tBank") == 0 && query.active() && !query.isEmpty()) {
+  int32_t rc = 0;
+  {
+    const BusyScope call(this, {Button(this, "BitBtn1"), Button(this, "BitBtn2")});
+    rc = OpenAndExec(&query, 177, "select * from tBank");
+  }
+  if (rc == 0 && query.active() && !query.isEmpty()) {
     for (query.first(); !query.eof(); query.next())
       cmbBank->addItem(QString::fromStdString(query.asString("BankName")));
   }
@@ -115,6 +144,7 @@ void TYCKMesForm::FormShow() {
 }
 
 void TYCKMesForm::BitBtn1Click() {
+  if (BusyScope::Running(this)) return;
   if (cmbBank->currentIndex() < 0) {
     ui::InfoBox(QStringLiteral("请选择存入银行！"), QString(), this);
     cmbBank->setFocus();
@@ -125,10 +155,11 @@ void TYCKMesForm::BitBtn1Click() {
     edtMQFJE->setFocus();
     return;
   }
+  const auto request = Build(LeaveMessageType::DepositReport, DepositTitle(cmbBank->currentText(), edtMQFJE->text()),
+                             moLeave, QStringLiteral("备注"), edtMQFJE, this);
+  if (!request) return;
   if (!ui::AskYesNo(QStringLiteral("是否提交此预存信息？"), false, QString(), this)) return;
-  if (Send(LeaveMessageType::DepositReport, DepositTitle(cmbBank->currentText(), edtMQFJE->text()), moLeave, edtMQFJE,
-           this))
-    accept();
+  if (Send(*request, this)) accept();
 }
 
 void TYCKMesForm::BitBtn2Click() { reject(); }

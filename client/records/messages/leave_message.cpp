@@ -1,6 +1,7 @@
 #include "client/records/messages/leave_message.h"
 
 #include "client/core/sale/sale_report.h"
+#include "client/platform/busy_scope.h"
 #include "client/platform/message_boxes.h"
 #include "common/gbk.h"
 #include "tessin/tessin.h"
@@ -66,9 +67,14 @@ const SaleReportRow& LeaveMessageReportRow() {
   return row;
 }
 
-bool SendLeaveMessage(const AddLeaveMesRequest& request, QWidget* parent) {
+bool SendLeaveMessage(const AddLeaveMesRequest& request, QWidget* window, std::initializer_list<QWidget*> buttons) {
   AddLeaveMesReply reply{};
-  const uint8_t rc = AddLeaveMes(request, &reply);
+  uint8_t rc = 0;
+  {
+    const BusyScope call(window, buttons);
+    rc = AddLeaveMes(request, &reply);
+  }
+  QWidget* parent = window;
   const SaleReportRow& row = LeaveMessageReportRow();
   if (const auto message = SaleReportMessage(row, {rc, reply.status, reply.value, {}})) {
     ui::InfoBox(message->text, message->caption, parent);

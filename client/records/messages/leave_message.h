@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
 
 #include "common/records.h"
@@ -33,6 +34,7 @@ struct SaleReportRow;
 const SaleReportRow& LeaveMessageReportRow();
 
 // Sends the request and tells the outcome; true when the server took it.
-bool SendLeaveMessage(const AddLeaveMesRequest& request, QWidget* parent);
+// While the request is on its way the window is guarded and the buttons off.
+bool SendLeaveMessage(const AddLeaveMesRequest& request, QWidget* window, std::initializer_list<QWidget*> buttons);
 
 }  // namespace marlo

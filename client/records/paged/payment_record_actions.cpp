@@ -3,14 +3,14 @@
 #include <QLabel>
 #include <QToolButton>
 
-#include <cmath>
-
 #include "client/core/state/client_state.h"
 #include "client/core/state/login_expiry.h"
+#include "client/core/text/wire_text.h"
 #include "client/core/workers/check_net_state.h"
 #include "client/platform/message_boxes.h"
 #include "client/platform/receipt/receipt_offsets.h"
 #include "client/platform/receipt/receipt_print.h"
+#include "client/records/cell_yuan.h"
 #include "client/records/paged/record_form.h"
 #include "client/shell/main/main_form.h"
 #include "common/text.h"
@@ -68,14 +68,19 @@ class PaymentRecordActions final : public QObject {
   }
 
   void tbnFXClick() {
-    if (form_.requestRunning() || !form_.selectCurrentRecord()) return;
+    if (BusyScope::Running(&form_) || !form_.selectCurrentRecord()) return;
     const DataSet& record = form_.records();
     if (!IsReversible(record.asInt("TrjnType"), record.asInt("Type"))) {
       ui::InfoBox(kNotReversible, QString(), &form_);
       return;
     }
+    QString refusal;
+    const std::optional<FXMoneyRequest> request = ReversalRequest(record, &refusal);
+    if (!request) {
+      ui::InfoBox(refusal, QString(), &form_);
+      return;
+    }
     if (!ui::AskYesNo(QStringLiteral("是否要返销此条缴费流水？"), true, QString(), &form_)) return;
-    const FXMoneyRequest request = ReversalRequest(record);
     FXMoneyReply reply{};
     pnlFX_->setGeometry(form_.rect().adjusted(form_.width() / 3, form_.height() / 3, -form_.width() / 3,
                                               -form_.height() / 3));
@@ -84,8 +89,8 @@ class PaymentRecordActions final : public QObject {
     pnlFX_->repaint();
     int rc = 0;
     {
-      const BusyScope busy = form_.requestScope();
-      rc = FXMoney(request, &reply, 1);
+      const BusyScope call(&form_, {form_.toolButton("tbnFX")});
+      rc = FXMoney(*request, &reply, 1);
     }
     pnlFX_->hide();
     RefreshAccountFigures(State());
@@ -103,10 +108,11 @@ class PaymentRecordActions final : public QObject {
 
 QVariantMap PaymentReceiptValues(const DataSet& record, const ClientState& settings) {
   QVariantMap v;
-  const double mz = record.asDouble("MZ");
-  const bool payment = mz < 0;
-  v[QStringLiteral("PayMoney")] = payment ? QVariant(-mz) : Null();
-  v[QStringLiteral("DXMoney")] = payment ? QVariant(QString::fromStdString(AmountInWords(-mz))) : Null();
+  const std::optional<Money> mz = CellYuan(record, "MZ");
+  const bool payment = mz && *mz < Money();
+  const Money paid = payment ? -*mz : Money();
+  v[QStringLiteral("PayMoney")] = payment ? QVariant(paid.yuan()) : Null();
+  v[QStringLiteral("DXMoney")] = payment ? QVariant(QString::fromStdString(AmountInWords(paid.yuan()))) : Null();
   v[QStringLiteral("PayItem")] = payment ? QVariant(QString::fromStdString(settings.PayItemName)) : Null();
   v[QStringLiteral("JFDate")] = record.isNull("JFRQ") ? QString() : QString::fromStdString(record.asDateTime("JFRQ").toString());
   v[QStringLiteral("Adress")] = QString::fromStdString(settings.Adress);
@@ -119,13 +125,21 @@ QVariantMap PaymentReceiptValues(const DataSet& record, const ClientState& setti
 
 bool IsReversible(long long trjnType, long long type) { return trjnType == 0 && (type == 1 || type == 5); }
 
-FXMoneyRequest ReversalRequest(const DataSet& record) {
+std::optional<FXMoneyRequest> ReversalRequest(const DataSet& record, QString* refusal) {
   FXMoneyRequest r{};
   r.carrierId = static_cast<int32_t>(record.asInt("tYYS_MainID"));
   r.accountId = static_cast<int32_t>(record.asInt("tJMYH_MainID"));
-  SetText(r.phone, record.asString("AddTelNum"));
-  r.amount = static_cast<int32_t>(std::llround(-record.asDouble("JFJE") * 100.0));
   r.recordId = static_cast<int32_t>(record.asInt("MainID"));
+  const std::optional<Money> paid = CellYuan(record, "JFJE");
+  const std::optional<int32_t> fen = paid ? WireFen(-*paid) : std::nullopt;
+  QString why;
+  if (!fen) why = QStringLiteral("该缴费流水金额有误，不能返销！");
+  else if (!SetText(r.phone, record.asString("AddTelNum"))) why = UnreadableTextMessage(QStringLiteral("手机号码"));
+  if (!why.isEmpty()) {
+    if (refusal) *refusal = why;
+    return std::nullopt;
+  }
+  r.amount = *fen;
   return r;
 }
 

@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <optional>
+
 #include "common/records.h"
 
 namespace marlo {
@@ -25,8 +27,10 @@ bool IsReversible(long long trjnType, long long type);
 inline const QString kNotReversible = QStringLiteral("只能返销经确认的缴费流水！");
 
 // The reversal request of the current record: carrier, account, number,
-// the paid amount in fen (JFJE is negative) and the record's id.
-FXMoneyRequest ReversalRequest(const DataSet& record);
+// the paid amount in fen (JFJE is negative, read as the decimal it shows)
+// and the record's id. Nothing, with *refusal set, when the amount is no
+// amount of whole fen that fits the request or the number cannot be sent.
+std::optional<FXMoneyRequest> ReversalRequest(const DataSet& record, QString* refusal);
 
 // What the operator is told after FXMoney returned rc with reply.
 QString ReversalMessage(int rc, const FXMoneyReply& reply);

@@ -102,7 +102,7 @@ TRecordForm::TRecordForm(RecordMember member, TMainForm& main, QWidget* parent)
     sayQueryFailed(rc);
     ui->labRecordJE->setText(member_.pageFailureSummary);
   };
-  pager_->busy = [this] { return requestRunning_; };
+  pager_->busy = [this] { return requestRunning(); };
   connect(dbgJFRecord, &TDataGrid::titleClicked, this, &TRecordForm::dbgJFRecordTitleBtnClick);
   chooseExportFile_ = SaveDialogChooser(this);
 
@@ -215,7 +215,7 @@ void TRecordForm::fillSubDistributors() {
   // another window while this request waits.
   DataSet list;
   {
-    const BusyScope request = requestScope();
+    const BusyScope request(this);
     GetFXSRecord(&list);
   }
   if (!list.active() || list.isEmpty()) return;
@@ -238,12 +238,9 @@ void TRecordForm::fillPayItems() {
   cmbJFXM->setCurrentIndex(0);
 }
 
+// A request under way refuses the close before it gets here: closing then
+// would free the data set the library is filling.
 void TRecordForm::closeEvent(QCloseEvent* event) {
-  // Closing inside a request would free the data set the library is filling.
-  if (!ui->tbtnClose->isEnabled() || requestRunning_) {
-    event->ignore();
-    return;
-  }
   FormClose();
   event->accept();
 }

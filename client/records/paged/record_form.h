@@ -55,11 +55,10 @@ class TRecordForm final : public QWidget {
   const QString& condition() const { return condition_; }
   QToolButton* toolButton(const char* name) const;
 
-  // While a request of this window is under way the window refuses to close
-  // and ignores paging clicks (the library keeps the window responding).
-  bool requestRunning() const { return requestRunning_; }
-  // Marks a request under way for as long as the returned scope lives.
-  BusyScope requestScope() { return BusyScope(requestRunning_); }
+  // While a request of this window is under way (a BusyScope guards the
+  // window) it refuses to close and ignores paging clicks; the library keeps
+  // the window responding meanwhile.
+  bool requestRunning() const { return BusyScope::Running(this); }
 
   // The save dialog of the export (tests answer it themselves).
   void setExportChooser(ChooseExportFile chooser) { chooseExportFile_ = std::move(chooser); }
@@ -108,7 +107,6 @@ class TRecordForm final : public QWidget {
   QString condition_;
   TPager* pager_ = nullptr;
   bool shown_ = false;
-  bool requestRunning_ = false;
 };
 
 }  // namespace marlo

@@ -24,7 +24,7 @@ constexpr uint8_t kRefusedCount = 6;
 }  // namespace
 
 void TRecordForm::tbtnSelClick() {
-  if (requestRunning_) return;
+  if (requestRunning()) return;
   const QString condition = BuildCondition(member_, filterValues(), State().Dialect.dateQuote, State().AccountID);
   const std::optional<std::string> gbk = ToGbk(condition.toStdString());
   if (!gbk) {
@@ -34,24 +34,18 @@ void TRecordForm::tbtnSelClick() {
   }
   condition_ = condition;
   GetJFRecordNumReply reply{};
-  ui->tbtnSel->setEnabled(false);
-  ui->tbtnClose->setEnabled(false);
-  uint8_t rc = 0;
-  {
-    const BusyScope request = requestScope();
-    const int32_t account = State().AccountID;
-    rc = member_.call == RecordCall::JF
-             ? GetJFRecordNum(account, gbk->c_str(), &reply, member_.countCode, member_.appendAccount)
-             : GetCZRecordNum(account, gbk->c_str(), &reply, member_.appendAccount);
-  }
+  // The count and the first page: query and close stay off until both return.
+  const BusyScope query(this, {ui->tbtnSel, ui->tbtnClose});
+  const int32_t account = State().AccountID;
+  const uint8_t rc = member_.call == RecordCall::JF
+                         ? GetJFRecordNum(account, gbk->c_str(), &reply, member_.countCode, member_.appendAccount)
+                         : GetCZRecordNum(account, gbk->c_str(), &reply, member_.appendAccount);
   if (rc != 0) {
     countFailed(rc);
   } else {
     // A failed first page has reset the summary already.
     if (pager_->start(reply.pages)) ui->labRecordJE->setText(SummaryText(member_.summary, reply));
   }
-  ui->tbtnSel->setEnabled(true);
-  ui->tbtnClose->setEnabled(true);
 }
 
 void TRecordForm::sayQueryFailed(uint8_t returnCode) {
@@ -76,7 +70,7 @@ uint8_t TRecordForm::fetchPage(int page) {
   dbgJFRecord->setDataSet(nullptr);
   uint8_t rc = 0;
   {
-    const BusyScope request = requestScope();
+    const BusyScope request(this);
     const int32_t account = State().AccountID;
     rc = member_.call == RecordCall::JF
              ? GetJFRecord(account, page, gbk->c_str(), &adsJFRecord, member_.pageCode, member_.appendAccount, false)

@@ -17,6 +17,7 @@
 #include "client/platform/message_boxes.h"
 #include "client/platform/busy_scope.h"
 #include "client/records/dialog_parts.h"
+#include "client/records/money_box.h"
 #include "tessin/tessin.h"
 
 namespace marlo {
@@ -24,6 +25,7 @@ namespace marlo {
 namespace {
 
 constexpr int kExecCommand = 178;
+constexpr double kLargestFee = 99999999;
 
 QWidget* MakeControl(const EntryControl& c, QWidget* parent) {
   switch (c.kind) {
@@ -42,6 +44,8 @@ QWidget* MakeControl(const EntryControl& c, QWidget* parent) {
       box->setButtonSymbols(QAbstractSpinBox::NoButtons);
       return box;
     }
+    case EntryControlKind::Amount:
+      return NewMoneyBox("", 0, kLargestFee, c.numberFormat.contains(QLatin1Char(',')), parent);
     case EntryControlKind::Combo: {
       auto* combo = new QComboBox(parent);
       combo->addItems(c.items);
@@ -145,6 +149,9 @@ EntryValues TSideEntryForm::values() const {
       case EntryControlKind::Number:
         v.numbers[c.name] = findChild<QDoubleSpinBox*>(c.name)->value();
         break;
+      case EntryControlKind::Amount:
+        if (const auto amount = BoxYuan(*findChild<QDoubleSpinBox*>(c.name))) v.amounts[c.name] = *amount;
+        break;
       case EntryControlKind::Combo:
         v.indexes[c.name] = findChild<QComboBox*>(c.name)->currentIndex();
         break;
@@ -162,7 +169,7 @@ void TSideEntryForm::focusControl(const QString& name) {
 }
 
 void TSideEntryForm::BitBtn1Click() {
-  if (busy_) return;
+  if (BusyScope::Running(this)) return;
   const EntryValues typed = values();
   if (const EntryCheck* failed = FailedCheck(member_, typed)) {
     ui::InfoBox(failed->message, QString(), this);
@@ -181,7 +188,7 @@ void TSideEntryForm::BitBtn1Click() {
   if (!ui::AskYesNo(QStringLiteral("是否提交此单？"), false, QString(), this)) return;
   int32_t rc = 0;
   {
-    BusyScope busy(busy_, {BitBtn1, BitBtn2});
+    const BusyScope call(this, {BitBtn1, BitBtn2});
     rc = OpenAndExec(&dmPubData()->adqPub, kExecCommand, statement.gbk.c_str());
   }
   if (rc == 0) {
@@ -195,10 +202,6 @@ void TSideEntryForm::BitBtn1Click() {
 }
 
 void TSideEntryForm::BitBtn2Click() { reject(); }
-
-void TSideEntryForm::reject() {
-  if (!busy_) QDialog::reject();
-}
 
 void OpenSideEntry(const SideEntryMember& member, QWidget* parent) {
   TSideEntryForm form(member, parent ? parent->window() : nullptr);

@@ -24,8 +24,6 @@ class TSideEntryForm final : public QDialog {
  public slots:
   void BitBtn1Click();
   void BitBtn2Click();
-  // Refused while the statement waits for the server.
-  void reject() override;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -39,7 +37,6 @@ class TSideEntryForm final : public QDialog {
   QPushButton* BitBtn1 = nullptr;
   QPushButton* BitBtn2 = nullptr;
   bool shown_ = false;
-  bool busy_ = false;
 };
 
 // Opens the member's window modally over parent's window and frees it.

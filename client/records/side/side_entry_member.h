@@ -15,6 +15,7 @@ enum class EntryControlKind {
   Text,      // QLineEdit
   Memo,      // QPlainTextEdit
   Number,    // QDoubleSpinBox
+  Amount,    // QDoubleSpinBox of yuan with two decimals, read exactly
   Combo,     // QComboBox, drop-down list
   DateTime,  // a date picker (name) and a time picker (timeName) side by side
 };
@@ -27,7 +28,7 @@ struct EntryControl {
   QString group;   // the group box it sits in; empty: the window itself
   int maxChars = 50;
   int decimals = 0;           // Number
-  QString numberFormat;       // Number: "," groups thousands in the box
+  QString numberFormat;       // Number, Amount: "," groups thousands in the box
   QStringList items;          // Combo: fixed items
   bool carrierItems = false;  // Combo: filled on show with the active carriers
   QString timeName;           // DateTime
@@ -35,7 +36,7 @@ struct EntryControl {
 
 enum class EntryCheckKind {
   NotBlank,  // the text, trimmed, is not empty
-  Positive,  // the number is greater than 0
+  Positive,  // the number or the amount is greater than 0
   Chosen,    // an item of the list is chosen
 };
 
@@ -49,6 +50,7 @@ struct EntryCheck {
 enum class ColumnForm {
   Text,          // trimmed, between single quotes, quotes doubled
   Number,        // the number in its shortest form
+  Amount,        // the amount in yuan, shortest form ("12.5")
   Index,         // the chosen item's position
   IndexPlusOne,  // the chosen item's position plus 1
   Time,          // date "YYYY-MM-DD " and time "hh:nn:ss" between date delimiters

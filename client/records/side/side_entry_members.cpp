@@ -31,6 +31,12 @@ EntryControl Number(const char* name, const char* label, int decimals, const cha
   return c;
 }
 
+EntryControl Amount(const char* name, const char* label, const char* format) {
+  EntryControl c = Number(name, label, 2, format);
+  c.kind = K::Amount;
+  return c;
+}
+
 EntryControl When(const char* dateName, const char* timeName, const char* label) {
   EntryControl c = Edit(dateName, label, "");
   c.kind = K::DateTime;
@@ -69,7 +75,7 @@ SideEntryMember ParcelEntryMember() {
                 Edit("edtSJRDZ", "收件地址：", "收件人地址", receiver, 100),
                 Edit("edtSJRLXDH", "联系电话：", "收件人联系电话", receiver),
                 When("dtpSJRQ", "dtpSJSJ", "收件时间："),
-                Number("edtFYHJ", "费用合计：", 2, ","),
+                Amount("edtFYHJ", "费用合计：", ","),
                 Memo("moBZ", "备注：", "备注", 200)};
   m.checks = {Need("edtDH", "请输入单号"),           Need("edtSJRXM", "请输入收件人姓名"),
               Need("edtSJRDZ", "请输入收件人地址"),   Need("edtSJRLXDH", "请输入收件人联系电话"),
@@ -79,7 +85,7 @@ SideEntryMember ParcelEntryMember() {
   m.columns = {Put("DH", "edtDH"),           Put("JJRXM", "edtJJRXM"),     Put("JJRDW", "edtJJRDWMC"),
                Put("JJRDZ", "edtJJRDZ"),     Put("JJRLXDH", "edtJJRLXDH"), Put("SJRXM", "edtSJRXM"),
                Put("SJRDW", "edtSJRDWMC"),   Put("SJRDZ", "edtSJRDZ"),     Put("SJRLXDH", "edtSJRLXDH"),
-               Put("SJSJ", "dtpSJRQ", ColumnForm::Time), Put("FYHJ", "edtFYHJ", ColumnForm::Number),
+               Put("SJSJ", "dtpSJRQ", ColumnForm::Time), Put("FYHJ", "edtFYHJ", ColumnForm::Amount),
                Put("BZ", "moBZ"),            AccountColumn()};
   return m;
 }

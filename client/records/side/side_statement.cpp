@@ -34,7 +34,7 @@ const EntryCheck* FailedCheck(const SideEntryMember& member, const EntryValues& 
         ok = !ValueOf(values.texts, check.control, QString()).trimmed().isEmpty();
         break;
       case EntryCheckKind::Positive:
-        ok = ValueOf(values.numbers, check.control, 0.0) > 0;
+        ok = ValueOf(values.numbers, check.control, 0.0) > 0 || ValueOf(values.amounts, check.control, Money()).positive();
         break;
       case EntryCheckKind::Chosen:
         ok = ValueOf(values.indexes, check.control, -1) >= 0;
@@ -68,6 +68,9 @@ SideStatement BuildSideStatement(const SideEntryMember& member, const EntryValue
       }
       case ColumnForm::Number:
         literal = QString::number(ValueOf(values.numbers, column.control, 0.0), 'g', 15);
+        break;
+      case ColumnForm::Amount:
+        literal = QString::fromStdString(ShortYuan(ValueOf(values.amounts, column.control, Money())));
         break;
       case ColumnForm::Index:
         literal = QString::number(ValueOf(values.indexes, column.control, -1));

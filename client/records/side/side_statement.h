@@ -12,6 +12,7 @@
 #include <string>
 
 #include "client/records/side/side_entry_member.h"
+#include "common/money.h"
 
 namespace marlo {
 
@@ -22,6 +23,7 @@ constexpr size_t kMaxStatementBytes = 1023;
 struct EntryValues {
   std::map<QString, QString> texts;    // line edits and memos, as typed
   std::map<QString, double> numbers;   // numeric boxes
+  std::map<QString, Money> amounts;    // amount boxes; absent when the box holds no amount
   std::map<QString, int> indexes;      // lists: the chosen position, -1 none
   std::map<QString, QDateTime> times;  // by the date picker's name: its date with the time picker's time
 };

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "client/core/state/client_state.h"
+#include "client/platform/busy_scope.h"
 #include "client/platform/message_boxes.h"
 #include "client/records/dialog_parts.h"
 #include "common/dataset.h"
@@ -100,9 +101,14 @@ void TAddJMYHForm::load() {
     if (e->maxLength() < text.size()) e->setMaxLength(text.size());
     e->setText(text);
   }
+  storedPassword_ = Text(row_, "PW");
   if (!row_.isNull("Discount"))
     edit("edtDiscount")->setText(QString::number(row_.asDouble("Discount"), 'g', 10));
-  cmbDPLX->setCurrentText(Text(row_, "DPLX"));
+  // The store type shows as the row holds it: none chosen when it has none,
+  // and a type the list does not offer is offered for this row.
+  const QString storeType = Text(row_, "DPLX");
+  if (!storeType.isEmpty() && cmbDPLX->findText(storeType) < 0) cmbDPLX->addItem(storeType);
+  cmbDPLX->setCurrentIndex(cmbDPLX->findText(storeType));
   ckbIsHaveFindCus->setChecked(!row_.isNull("IsHaveFindCus") && row_.asBool("IsHaveFindCus"));
   ckbIsNeedCheckCli->setChecked(!row_.isNull("IsNeedCheckCli") && row_.asBool("IsNeedCheckCli"));
   // A blank row is a new sub-distributor, which starts active.
@@ -115,8 +121,9 @@ void TAddJMYHForm::store() {
     if (QLatin1String(box.field) == QLatin1String("Discount")) continue;
     row_.setValue(box.field, Value{edit(box.name)->text().toStdString()});
   }
-  row_.setValue("Discount", Value{edit("edtDiscount")->text().trimmed().toDouble()});
-  row_.setValue("DPLX", Value{cmbDPLX->currentText().toStdString()});
+  if (const auto rebate = RebateHundredths(edit("edtDiscount")->text()))
+    row_.setValue("Discount", Value{RebatePercent(*rebate)});
+  if (cmbDPLX->currentIndex() >= 0) row_.setValue("DPLX", Value{cmbDPLX->currentText().toStdString()});
   row_.setValue("IsHaveFindCus", Value{ckbIsHaveFindCus->isChecked()});
 }
 
@@ -138,6 +145,7 @@ SubFields TAddJMYHForm::fields() const {
   f.tbNum = edit("edtTBNum")->text();
   f.msnNum = edit("edtMSNNum")->text();
   f.fxsWeb = edit("edtFXSWeb")->text();
+  f.storedPassword = storedPassword_;
   f.active = ckbIsActive->isChecked();
   f.checkClient = ckbIsNeedCheckCli->isChecked();
   f.findCustomer = ckbIsHaveFindCus->isChecked();
@@ -161,7 +169,12 @@ void TAddJMYHForm::BitBtn1Click() {
                     this))
     return;
   AddFXSReply reply{};
-  const int32_t rc = add ? AddFXS(*request, &reply) : UpdateFXS(*request, &reply);
+  int32_t rc = 0;
+  {
+    const BusyScope call(this, {findChild<QPushButton*>(QStringLiteral("BitBtn1")),
+                                findChild<QPushButton*>(QStringLiteral("BitBtn2"))});
+    rc = add ? AddFXS(*request, &reply) : UpdateFXS(*request, &reply);
+  }
   const QString verb = add ? QStringLiteral("添加") : QStringLiteral("修改");
   if (rc != 0) {
     ui::ErrorBox(add ? QStringLiteral("添加失败：") + QString::number(rc) : QStringLiteral("修改失败"), QString(), this);

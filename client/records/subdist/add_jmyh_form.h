@@ -35,6 +35,7 @@ class TAddJMYHForm final : public QDialog {
 
   DataSet& row_;
   SubMode mode_;
+  QString storedPassword_;  // the row's password digest as loaded
   QComboBox* cmbDPLX = nullptr;
   QCheckBox* ckbIsHaveFindCus = nullptr;
   QCheckBox* ckbIsNeedCheckCli = nullptr;

@@ -9,22 +9,22 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "client/core/text/wire_text.h"
 #include "client/platform/message_boxes.h"
 #include "client/records/dialog_parts.h"
+#include "client/records/money_box.h"
+#include "common/gbk.h"
+#include "common/records.h"
 
 namespace marlo {
 
 namespace {
 
 constexpr int kNoteChars = 90;
+constexpr double kLargestYuan = 99999999;
 
 QDoubleSpinBox* MoneyBox(const char* name, QWidget* parent) {
-  auto* box = new QDoubleSpinBox(parent);
-  box->setObjectName(QLatin1String(name));
-  box->setDecimals(2);
-  box->setRange(-99999999, 99999999);
-  box->setButtonSymbols(QAbstractSpinBox::NoButtons);
-  return box;
+  return NewMoneyBox(name, -kLargestYuan, kLargestYuan, false, parent);
 }
 
 }  // namespace
@@ -60,17 +60,34 @@ void TAddMoneyForm::setTexts(const QString& caption, const QString& balanceLabel
   labAdd->setText(amountLabel);
 }
 
-void TAddMoneyForm::setBalance(double yuan) { edtRestMoney->setValue(yuan); }
+void TAddMoneyForm::setBalance(Money balance) { ShowYuan(*edtRestMoney, balance); }
 
-double TAddMoneyForm::amount() const { return edtAddMoney->value(); }
+std::optional<Money> TAddMoneyForm::amount() const { return BoxYuan(*edtAddMoney); }
 
 QString TAddMoneyForm::note() const { return moBZ->toPlainText(); }
 
-// The whole-yuan part must not be zero.
+// The whole-yuan part must not be zero, the amount must fit the request's
+// fen field (the box holds more than that field can), and the note its text
+// field: the dialog stays open for a correction.
 void TAddMoneyForm::BitBtn2Click() {
-  if (static_cast<long long>(edtAddMoney->value()) == 0) {
-    ui::InfoBox(QStringLiteral("请输入金额！"), QString(), this);
-    edtAddMoney->setFocus();
+  const std::optional<Money> typed = amount();
+  QString refusal;
+  QWidget* focus = edtAddMoney;
+  const Money yuan = Money::FromYuan(1);
+  if (!typed || (-yuan < *typed && *typed < yuan)) {
+    refusal = QStringLiteral("请输入金额！");
+  } else if (!WireFen(*typed)) {
+    refusal = QStringLiteral("充值金额超出范围！");
+  } else if (const auto unreadable = UnreadableText({{note(), QStringLiteral("备注")}})) {
+    refusal = *unreadable;
+    focus = moBZ;
+  } else if (ToGbk(note().toStdString()).value_or(std::string()).size() >= sizeof(FXSAddMoneyRequest::note)) {
+    refusal = QStringLiteral("备注过长，请缩短！");
+    focus = moBZ;
+  }
+  if (!refusal.isEmpty()) {
+    ui::InfoBox(refusal, QString(), this);
+    focus->setFocus();
     return;
   }
   accept();

@@ -4,6 +4,10 @@
 
 #include <QDialog>
 
+#include <optional>
+
+#include "common/money.h"
+
 class QDoubleSpinBox;
 class QLabel;
 class QPlainTextEdit;
@@ -16,8 +20,9 @@ class TAddMoneyForm final : public QDialog {
   explicit TAddMoneyForm(QWidget* parent = nullptr);
 
   void setTexts(const QString& caption, const QString& balanceLabel, const QString& amountLabel);
-  void setBalance(double yuan);
-  double amount() const;
+  void setBalance(Money balance);
+  // The amount typed; set once the dialog closed with OK.
+  std::optional<Money> amount() const;
   QString note() const;
 
  public slots:

@@ -1,15 +1,16 @@
 #include "client/records/subdist/jmyh_form.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "client/core/state/client_state.h"
+#include "client/platform/busy_scope.h"
 #include "client/platform/grid/data_grid.h"
 #include "client/platform/message_boxes.h"
 #include "client/records/subdist/add_jmyh_form.h"
+#include "client/records/cell_yuan.h"
 #include "client/records/subdist/add_money_form.h"
 #include "client/records/subdist/sub_request.h"
 #include "tessin/tessin.h"
@@ -58,10 +59,10 @@ TJMYHForm::TJMYHForm(QWidget* parent) : QWidget(parent) {
   auto* bar = new QHBoxLayout;
   layout->addLayout(bar);
   tbtnSel = button("tbtnSel", QStringLiteral("刷新"));
-  QToolButton* add = button("tbtnAdd", QStringLiteral("添  加"));
-  QToolButton* change = button("tbtnUpData", QStringLiteral("修  改"));
+  tbtnAdd = button("tbtnAdd", QStringLiteral("添  加"));
+  tbtnUpData = button("tbtnUpData", QStringLiteral("修  改"));
   button("tbtnDel", QStringLiteral("删  除"), false);
-  QToolButton* topUp = button("ToolButton5", QStringLiteral("充值"));
+  ToolButton5 = button("ToolButton5", QStringLiteral("充值"));
   button("tbtnExport", QStringLiteral("导出"), false);
   tbtnClose = button("tbtnClose", QStringLiteral("退   出"));
   for (QToolButton* b : findChildren<QToolButton*>()) bar->addWidget(b);
@@ -73,9 +74,9 @@ TJMYHForm::TJMYHForm(QWidget* parent) : QWidget(parent) {
   dbgJMYH->setDataSet(&adqJMYH);
   layout->addWidget(dbgJMYH, 1);
   connect(tbtnSel, &QToolButton::clicked, this, &TJMYHForm::tbtnSelClick);
-  connect(add, &QToolButton::clicked, this, &TJMYHForm::tbtnAddClick);
-  connect(change, &QToolButton::clicked, this, &TJMYHForm::tbtnUpDataClick);
-  connect(topUp, &QToolButton::clicked, this, &TJMYHForm::ToolButton5Click);
+  connect(tbtnAdd, &QToolButton::clicked, this, &TJMYHForm::tbtnAddClick);
+  connect(tbtnUpData, &QToolButton::clicked, this, &TJMYHForm::tbtnUpDataClick);
+  connect(ToolButton5, &QToolButton::clicked, this, &TJMYHForm::ToolButton5Click);
   connect(tbtnClose, &QToolButton::clicked, this, &TJMYHForm::tbtnCloseClick);
 }
 
@@ -97,21 +98,14 @@ void TJMYHForm::showEvent(QShowEvent* event) {
   tbtnSelClick();
 }
 
-void TJMYHForm::closeEvent(QCloseEvent* event) {
-  // Closing inside the request would free the list the library is filling.
-  if (!tbtnClose->isEnabled()) {
-    event->ignore();
-    return;
-  }
-  QWidget::closeEvent(event);
-}
-
+// Closing under a request or a dialog would free the list the library
+// fills, the row a dialog edits or the row a reply is written to: each runs
+// under a guard that keeps the window open.
 void TJMYHForm::tbtnSelClick() {
-  tbtnSel->setEnabled(false);
-  tbtnClose->setEnabled(false);
-  GetFXSRecord(&adqJMYH);
-  tbtnSel->setEnabled(true);
-  tbtnClose->setEnabled(true);
+  {
+    const BusyScope call(this, {tbtnSel, tbtnClose});
+    GetFXSRecord(&adqJMYH);
+  }
   if (adqJMYH.active() && !adqJMYH.isEmpty()) dbgJMYH->selectRow(0);
 }
 
@@ -130,6 +124,8 @@ void TJMYHForm::tbtnAddClick() {
   adqJMYH.setValue("Discount", Value{0.0});
   adqJMYH.setValue("IsNeedCheckCli", Value{true});
   {
+    // The dialog edits the list's row.
+    const BusyScope open(this, {tbtnSel, tbtnAdd, tbtnUpData, ToolButton5, tbtnClose});
     TAddJMYHForm dialog(adqJMYH, SubMode::Add, window());
     dialog.exec();
   }
@@ -143,6 +139,7 @@ void TJMYHForm::tbtnUpDataClick() {
   const int row = adqJMYH.recNo();
   adqJMYH.edit();
   adqJMYH.setValue("IsNeedCheckCli", Value{true});
+  const BusyScope open(this, {tbtnSel, tbtnAdd, tbtnUpData, ToolButton5, tbtnClose});
   TAddJMYHForm dialog(adqJMYH, SubMode::Change, window());
   if (dialog.exec() == QDialog::Accepted) {
     adqJMYH.post();
@@ -152,17 +149,20 @@ void TJMYHForm::tbtnUpDataClick() {
   dbgJMYH->selectRow(row);
 }
 
+// From the amount dialog to the reply, the list must stay: the reply's
+// balance is written to its row.
 void TJMYHForm::ToolButton5Click() {
   if (!syncCurrentRow()) return;
+  const BusyScope call(this, {tbtnSel, tbtnAdd, tbtnUpData, ToolButton5, tbtnClose});
   const int row = adqJMYH.recNo();
   TAddMoneyForm dialog(window());
   dialog.setTexts(QStringLiteral("加盟商帐号充值"), QStringLiteral("帐户余额："), QStringLiteral("充值金额："));
-  dialog.setBalance(adqJMYH.asDouble("ZHJE"));
+  dialog.setBalance(CellYuan(adqJMYH, "ZHJE").value_or(Money()));
   if (dialog.exec() != QDialog::Accepted) return;
   adqJMYH.moveTo(row);
   const auto request =
-      BuildSubTopUp(State().AccountID, static_cast<int32_t>(adqJMYH.asInt("MainID")), dialog.amount(),
-                    QString::fromStdString(adqJMYH.asString("YYZH")), dialog.note());
+      BuildSubTopUp(State().AccountID, static_cast<int32_t>(adqJMYH.asInt("MainID")),
+                    dialog.amount().value_or(Money()), QString::fromStdString(adqJMYH.asString("YYZH")), dialog.note());
   if (!request) {
     ui::InfoBox(QStringLiteral("备注过长或含有无法识别的字符！"), QString(), this);
     return;
@@ -178,7 +178,7 @@ void TJMYHForm::ToolButton5Click() {
     return;
   }
   adqJMYH.moveTo(row);
-  adqJMYH.setValue("ZHJE", Value{reply.value / 100.0});
+  adqJMYH.setValue("ZHJE", Value{Money::FromFen(reply.value).yuan()});
   adqJMYH.post();
   ui::InfoBox(QStringLiteral("充值成功"), QString(), this);
 }

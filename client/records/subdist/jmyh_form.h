@@ -32,7 +32,6 @@ class TJMYHForm final : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
 
  private:
   QToolButton* button(const char* name, const QString& text, bool visible = true);
@@ -42,6 +41,9 @@ class TJMYHForm final : public QWidget {
   DataSet adqJMYH;
   TDataGrid* dbgJMYH = nullptr;
   QToolButton* tbtnSel = nullptr;
+  QToolButton* tbtnAdd = nullptr;
+  QToolButton* tbtnUpData = nullptr;
+  QToolButton* ToolButton5 = nullptr;
   QToolButton* tbtnClose = nullptr;
   bool shown_ = false;
 };

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "common/money.h"
 #include "common/records.h"
 
 namespace marlo {
@@ -15,6 +16,9 @@ namespace marlo {
 struct SubFields {
   QString account, password, xm, lxdh, dz, discount, cliSnStr, identNo, frdb, gszch, dplx, wdweb, qqNum, tbNum,
       msnNum, fxsWeb;
+  // The password digest the row held when the dialog opened (empty for a
+  // new row): a password box still showing it is sent back unchanged.
+  QString storedPassword;
   bool active = true, checkClient = true, findCustomer = false;
 };
 
@@ -24,23 +28,29 @@ struct SubRefusal {
   QString control;
 };
 
-// The checks before the question: the required fields in order, then the
-// rebate from 0 to 100.
+// A password the operator types has at most this many characters.
+constexpr int kTypedPasswordMax = 12;
+
+// The checks before the question: the required fields in order, the rebate
+// from 0 to 100, then the length of a typed password.
 std::optional<SubRefusal> CheckSubFields(const SubFields& f);
 
-// A password text longer than this is the stored digest the row held, sent
-// back unchanged.
-constexpr int kTypedPasswordMax = 15;
-
 // The request (the same record serves add and change). A text that does
-// not fit its field or that GBK cannot hold is refused, never cut.
+// not fit its field or that GBK cannot hold is refused, never cut. A typed
+// password goes as its digest over the account, trimmed as the server keeps
+// it; the stored digest goes unchanged.
 std::optional<AddFXSRequest> BuildSubRequest(int32_t id, const SubFields& f, SubRefusal* refusal);
 
-// The rebate field: the percentage × 100, rounded.
-int32_t RebateHundredths(double percent);
+// The rebate field: the percentage typed, read as an exact decimal, in
+// hundredths rounded half up ("3.456" is 346); nothing when the text is no
+// percentage from 0 to 100.
+std::optional<int32_t> RebateHundredths(const QString& text);
+// The percentage of a rebate field, for the list's column.
+double RebatePercent(int32_t hundredths);
 
-// The top-up of a sub-distributor; nullopt when the note does not fit.
-std::optional<FXSAddMoneyRequest> BuildSubTopUp(int32_t accountId, int32_t subId, double yuan, const QString& yyzh,
+// The top-up of a sub-distributor; nullopt when the amount does not fit the
+// request or the note does not fit its field.
+std::optional<FXSAddMoneyRequest> BuildSubTopUp(int32_t accountId, int32_t subId, Money amount, const QString& yyzh,
                                                 const QString& note);
 
 }  // namespace marlo

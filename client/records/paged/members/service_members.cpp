@@ -67,7 +67,7 @@ RecordMember ParcelRecordMember() {
   m.registrationCaption = QStringLiteral("快件登记");
   m.openRegistration = [](QWidget* parent) { OpenSideEntry(ParcelEntryMember(), parent); };
   m.columns = {Col("DH", "单号"),
-               Sum(Money("FYHJ", "费用合计")),
+               Sum(columns::Money("FYHJ", "费用合计")),
                Count(Col("JJRXM", "寄件人姓名"), "记录数：0"),
                Col("JJRDW", "寄件人单位"),
                Col("JJRLXDH", "寄件人联系电话"),

@@ -101,7 +101,7 @@ TEST_F(CardDeposit, NoAnswerAndNoServer) {
     auto* panel = d.findChild<QLabel*>(QStringLiteral("Panel1"));
     busyShown = panel != nullptr && panel->isVisible() && panel->text() == QStringLiteral("正在充值，请稍候......");
     press(d, "BitBtn2");
-    d.reject();
+    QTest::keyClick(&d, Qt::Key_Escape);
     d.close();
     stayedOpen = d.isVisible();
   };

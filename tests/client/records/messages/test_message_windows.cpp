@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
 
 #include <set>
 #include <tuple>
@@ -14,6 +16,7 @@
 #include "client/core/sale/sale_report.h"
 #include "client/records/messages/leave_message.h"
 #include "paged_fixture.h"
+#include "silent_server.h"
 
 namespace marlo {
 namespace {
@@ -88,6 +91,52 @@ TEST_F(MessageWindows, AMessageAndADepositReportAreListedWithTheirKinds) {
   EXPECT_TRUE(listed.count({0, QStringLiteral("留言"), QStringLiteral("请开通'宽带'业务")}));
   EXPECT_TRUE(listed.count({1, bank + QStringLiteral("  预存： 500"), QStringLiteral("网银转账")}));
   EXPECT_EQ(records->grid()->cellText(0, 0).isEmpty(), false);
+}
+
+// The library lets window messages run while a message is on its way (here
+// to a server that never answers): the send button is off meanwhile, so a
+// second click sends nothing, and the window neither closes nor takes Esc.
+TEST_F(MessageWindows, ASecondClickDuringTheCallSendsNothing) {
+  InitIdAntiFreeze();  // as the program runs once its workers start: windows respond during the wait
+  struct Case {
+    const char* action;
+    QStringList boxes;
+  };
+  const Case cases[] = {
+      {"acLeaveMes", {QStringLiteral("命令已发送！")}},
+      {"acYCKDJ", {QStringLiteral("是否提交此预存信息？"), QStringLiteral("命令已发送！")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    s.boxes->clear();
+    bool offDuringCall = false;
+    bool stayedOpen = false;
+    ASSERT_TRUE(inModal(c.action, [&](QDialog& d) {
+      if (auto* banks = d.findChild<QComboBox*>(QStringLiteral("cmbBank"))) banks->setCurrentIndex(0);
+      if (auto* amount = d.findChild<QLineEdit*>(QStringLiteral("edtMQFJE"))) amount->setText(QStringLiteral("500"));
+      memo(d, QStringLiteral("请回电"));
+      test::SilentServer silent;
+      ASSERT_TRUE(InitAPI("127.0.0.1", silent.port(), 1, silent.port()));
+      QTimer::singleShot(100, &d, [&] {
+        auto* send = PagedSetup::in<QPushButton>(&d, "BitBtn1");
+        offDuringCall = !send->isEnabled();
+        QTest::mouseClick(send, Qt::LeftButton);
+        send->click();
+        QTest::keyClick(&d, Qt::Key_Escape);
+        d.close();
+        stayedOpen = d.isVisible();
+      });
+      PagedSetup::click(&d, "BitBtn1");
+      EXPECT_TRUE(d.isVisible());  // only the server's taking it closes the window
+    }));
+    EXPECT_TRUE(offDuringCall);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(s.boxes->texts(), c.boxes);
+    // Back to the real server for the next window.
+    ASSERT_TRUE(InitAPI("127.0.0.1", s.server.mainPort(), 3, s.server.messagePort()));
+    uint8_t rc = 0xFF;
+    ASSERT_EQ(test::LogIn("8001", test::kPassword, &rc).result, 0);
+  }
 }
 
 // Texts that do not fit their fields are refused whole, never cut.

@@ -187,13 +187,28 @@ void PaymentRow(DataSet& d, double jfje, double mz) {
 TEST(PaymentActions, ReversalRequestAndMessages) {
   DataSet d;
   PaymentRow(d, -30.5, -30.5);
-  const FXMoneyRequest r = ReversalRequest(d);
+  QString refusal;
+  const std::optional<FXMoneyRequest> r = ReversalRequest(d, &refusal);
+  ASSERT_TRUE(r);
   // Packed fields compared as copies: a reference to them may be misaligned.
-  EXPECT_EQ(+r.carrierId, 2);
-  EXPECT_EQ(+r.accountId, 41);
-  EXPECT_EQ(GetText(r.phone), "13912345678");
-  EXPECT_EQ(+r.amount, 3050);
-  EXPECT_EQ(+r.recordId, 1234);
+  EXPECT_EQ(+r->carrierId, 2);
+  EXPECT_EQ(+r->accountId, 41);
+  EXPECT_EQ(GetText(r->phone), "13912345678");
+  EXPECT_EQ(+r->amount, 3050);
+  EXPECT_EQ(+r->recordId, 1234);
+
+  // The paid amount as the row shows it: a part of a fen or more than the
+  // request's 32-bit field holds is refused, never rounded or wrapped.
+  const std::pair<double, std::optional<int32_t>> amounts[] = {
+      {-0.29, 29}, {-21474836.47, 2147483647}, {-1.005, std::nullopt}, {-30000000, std::nullopt}};
+  for (const auto& [jfje, fen] : amounts) {
+    DataSet row;
+    PaymentRow(row, jfje, jfje);
+    refusal.clear();
+    const auto request = ReversalRequest(row, &refusal);
+    EXPECT_EQ(request ? std::optional<int32_t>(request->amount) : std::nullopt, fen) << jfje;
+    EXPECT_EQ(refusal, fen ? QString() : QStringLiteral("该缴费流水金额有误，不能返销！")) << jfje;
+  }
 
   EXPECT_TRUE(IsReversible(0, 1));
   EXPECT_TRUE(IsReversible(0, 5));

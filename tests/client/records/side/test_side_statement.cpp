@@ -13,7 +13,7 @@ EntryValues FullParcel() {
   EntryValues v;
   for (const char* name : {"edtDH", "edtSJRXM", "edtSJRDZ", "edtSJRLXDH", "edtJJRXM", "edtJJRDZ", "edtJJRLXDH"})
     v.texts[QLatin1String(name)] = QStringLiteral("x");
-  v.numbers[QStringLiteral("edtFYHJ")] = 12;
+  v.amounts[QStringLiteral("edtFYHJ")] = Money::FromYuan(12);
   v.times[QStringLiteral("dtpSJRQ")] = kPickUp;
   return v;
 }
@@ -41,14 +41,14 @@ TEST(SideChecks, TheParcelChecksStopAtTheFirstMissingField) {
   for (const Case& c : cases) {
     EntryValues v = FullParcel();
     v.texts[QLatin1String(c.control)] = QStringLiteral("  ");
-    v.numbers[QStringLiteral("edtFYHJ")] = 0;  // checked after every text
+    v.amounts[QStringLiteral("edtFYHJ")] = Money();  // checked after every text
     const EntryCheck* failed = FailedCheck(m, v);
     ASSERT_NE(failed, nullptr) << c.control;
     EXPECT_EQ(failed->control, QLatin1String(c.control));
     EXPECT_EQ(failed->message, QString::fromUtf8(c.message));
   }
   EntryValues noFee = FullParcel();
-  noFee.numbers[QStringLiteral("edtFYHJ")] = 0;
+  noFee.amounts[QStringLiteral("edtFYHJ")] = Money();
   ASSERT_NE(FailedCheck(m, noFee), nullptr);
   EXPECT_EQ(FailedCheck(m, noFee)->message, QStringLiteral("请输入费用合计"));
 }
@@ -74,7 +74,7 @@ TEST(SideStatements, TheParcelRowWithQuotesChineseTextAndAPlainFee) {
   v.texts[QStringLiteral("edtSJRXM")] = QStringLiteral("O'Brien");
   v.texts[QStringLiteral("edtSJRDZ")] = QStringLiteral("常州市天宁区");
   v.texts[QStringLiteral("moBZ")] = QStringLiteral("'); drop table tBank; --");
-  v.numbers[QStringLiteral("edtFYHJ")] = 1234.5;
+  v.amounts[QStringLiteral("edtFYHJ")] = Money::FromFen(123450);
   EXPECT_EQ(Statement(ParcelEntryMember(), v),
             QStringLiteral("insert into tKJSLRecord(DH,JJRXM,JJRDW,JJRDZ,JJRLXDH,SJRXM,SJRDW,SJRDZ,SJRLXDH,SJSJ,FYHJ,BZ,"
                            "tJMYH_MainID) values('SF001','x','','x','x','O''Brien','','常州市天宁区','x',"

@@ -1,10 +1,13 @@
 // The sub-distributor list and its dialogs against topupd: add one and log
 // in as it, change it with and without a new password, and top it up.
+#include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
 #include <QToolButton>
-
 
 #include <gtest/gtest.h>
 
@@ -12,6 +15,7 @@
 #include "client/records/record_windows.h"
 #include "client/records/subdist/jmyh_form.h"
 #include "main_fixture.h"
+#include "silent_server.h"
 
 namespace marlo {
 namespace {
@@ -183,6 +187,101 @@ TEST_F(SubDistributors, TopUpMovesTheSameAmountOnBothSides) {
   }));
   EXPECT_TRUE(s.boxes->texts().last().startsWith(QStringLiteral("充值失败："))) << s.boxes->texts().last().toStdString();
   EXPECT_EQ(agentFen(), agentBefore - 10000);
+}
+
+// An account typed with spaces around it is kept trimmed by the server and
+// still logs in. A typed password longer than the box allows is refused
+// (stored, it could not be told from a digest), and a change leaves the
+// store type as the row had it.
+TEST_F(SubDistributors, SpacedAccountLongPasswordsAndTheStoreType) {
+  ASSERT_TRUE(inDialog("tbtnAdd", [&](QDialog& d) {
+    EXPECT_EQ(d.findChild<QComboBox*>(QStringLiteral("cmbDPLX"))->currentIndex(), -1);
+    type(d, "edtAccount", QStringLiteral(" 800104 "));
+    type(d, "edtPW", QStringLiteral("654321"));
+    type(d, "edtXM", QStringLiteral("天宁四号报亭"));
+    type(d, "edtDiscount", QStringLiteral("0.1"));
+    ok(d);
+    EXPECT_FALSE(d.isVisible());
+  }));
+  EXPECT_TRUE(logsIn("800104", "654321"));
+
+  ASSERT_GE(select("800102"), 0);
+  s.boxes->clear();
+  ASSERT_TRUE(inDialog("tbtnUpData", [&](QDialog& d) {
+    EXPECT_EQ(d.findChild<QComboBox*>(QStringLiteral("cmbDPLX"))->currentIndex(), -1);
+    for (const QString& password : {QString(16, QLatin1Char('a')), QString(13, QLatin1Char('1'))}) {
+      type(d, "edtPW", password);
+      ok(d);
+      EXPECT_TRUE(d.isVisible());
+      EXPECT_EQ(d.focusWidget() ? d.focusWidget()->objectName() : QString(), QStringLiteral("edtPW"));
+    }
+    type(d, "edtPW", QStringLiteral("123456789012"));
+    type(d, "edtLXDH", QStringLiteral("13900002222"));
+    ok(d);
+    EXPECT_FALSE(d.isVisible());
+  }));
+  EXPECT_EQ(s.boxes->texts(),
+            (QStringList{QStringLiteral("分销商密码不能超过12位！"), QStringLiteral("分销商密码不能超过12位！"),
+                         QStringLiteral("是否修改此分销商？"), QStringLiteral("修改成功")}));
+  EXPECT_TRUE(logsIn("800102", "123456789012"));
+  list->findChild<QToolButton*>(QStringLiteral("tbtnSel"))->click();
+  const int row = select("800102");
+  ASSERT_GE(row, 0);
+  list->list().moveTo(row);
+  EXPECT_EQ(list->list().asString("LXDH"), "13900002222");
+  EXPECT_EQ(list->list().asString("DPLX"), "");
+}
+
+// The amount box holds more than the request's 32-bit fen field: such an
+// amount would wrap (42949673 yuan to 4 fen, 30000000 to a take-back). It is
+// refused in the dialog and nothing moves.
+TEST_F(SubDistributors, AnAmountBeyondTheRequestMovesNothing) {
+  const int row = select("800102");
+  ASSERT_GE(row, 0);
+  const double before = cell(row, "ZHJE");
+  const int32_t agentBefore = agentFen();
+  ASSERT_TRUE(inDialog("ToolButton5", [&](QDialog& d) {
+    auto* amount = d.findChild<QDoubleSpinBox*>(QStringLiteral("edtAddMoney"));
+    for (const double yuan : {42949673.0, 30000000.0, -30000000.0}) {
+      amount->setValue(yuan);
+      ok(d, "BitBtn2");
+      EXPECT_TRUE(d.isVisible()) << yuan;
+    }
+  }));
+  EXPECT_EQ(s.boxes->texts(), QStringList(3, QStringLiteral("充值金额超出范围！")));
+  EXPECT_EQ(agentFen(), agentBefore);
+  EXPECT_DOUBLE_EQ(cell(row, "ZHJE"), before);
+}
+
+// The library lets window messages run while a top-up waits for its reply:
+// the list refuses to close under it (the reply goes into its row), its
+// buttons are off, and it is still there afterwards.
+TEST_F(SubDistributors, CannotBeClosedWhileATopUpWaits) {
+  ASSERT_GE(select("800102"), 0);
+  test::SilentServer silent;
+  ASSERT_TRUE(InitAPI("127.0.0.1", silent.port(), 1, silent.port()));
+  InitIdAntiFreeze();  // as the program runs once its workers start: windows respond during the wait
+  const QPointer<TJMYHForm> window = list;
+  bool buttonsOff = false;
+  bool stayedOpen = false;
+  ASSERT_TRUE(inDialog("ToolButton5", [&](QDialog& d) {
+    d.findChild<QDoubleSpinBox*>(QStringLiteral("edtAddMoney"))->setValue(100);
+    QTimer::singleShot(100, list, [&] {
+      buttonsOff = !list->findChild<QToolButton*>(QStringLiteral("tbtnClose"))->isEnabled() &&
+                   !list->findChild<QToolButton*>(QStringLiteral("ToolButton5"))->isEnabled();
+      list->close();
+      if (auto* frame = qobject_cast<QMdiSubWindow*>(list->parentWidget())) frame->close();
+      test::Spin(20);
+      stayedOpen = s.form->singleWindow(QStringLiteral("TJMYHForm")) == list;
+    });
+    ok(d, "BitBtn2");
+  }));
+  test::Spin(20);
+  ASSERT_FALSE(window.isNull());
+  EXPECT_TRUE(buttonsOff);
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(s.boxes->texts().value(0), QStringLiteral("充值失败：7"));
+  EXPECT_TRUE(list->findChild<QToolButton*>(QStringLiteral("tbtnClose"))->isEnabled());
 }
 
 // A picture for a person to look at: written only when MARLO_SCREENSHOT_DIR names a folder.
