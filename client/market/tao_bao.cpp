@@ -222,7 +222,7 @@ void TTaoBao::TopUpOrder(const std::string& number, const std::string& orderNo, 
       request.saleSeq = RaiseSaleSeq();
       AddMoneyReply reply{};
       const auto send = [&] {
-        return SendJournaled(kMarketJournalKind, request, &reply,
+        return SendJournaled(kMarketJournalKind, request, Money::FromFen(request.amount), &reply,
                              [&request](AddMoneyReply* r) { return AddMoney(request, r, 0, false); });
       };
       int rc = send();

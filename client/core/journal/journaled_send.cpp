@@ -5,15 +5,15 @@
 
 namespace marlo {
 
-int SendJournaled(const char* kind, const AddMoneyRequest& request, AddMoneyReply* reply,
+int SendJournaled(const char* kind, const AddMoneyRequest& request, Money amount, AddMoneyReply* reply,
                   const std::function<int(AddMoneyReply*)>& call) {
   TdmPubData* module = dmPubData();
-  return SendJournaled(module ? &module->journal : nullptr, kind, request, reply, call);
+  return SendJournaled(module ? &module->journal : nullptr, kind, request, amount, reply, call);
 }
 
-int SendJournaled(SaleJournal* journal, const char* kind, const AddMoneyRequest& request, AddMoneyReply* reply,
-                  const std::function<int(AddMoneyReply*)>& call) {
-  const int64_t id = journal ? journal->begin(JournalSaleOf(kind, request)) : 0;
+int SendJournaled(SaleJournal* journal, const char* kind, const AddMoneyRequest& request, Money amount,
+                  AddMoneyReply* reply, const std::function<int(AddMoneyReply*)>& call) {
+  const int64_t id = journal ? journal->begin(JournalSaleOf(kind, request, amount)) : 0;
   const int rc = call(reply);
   if (journal) journal->finish(id, rc, *reply);
   return rc;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "common/money.h"
 #include "common/records.h"
 
 namespace marlo {
@@ -12,11 +13,11 @@ namespace marlo {
 class SaleJournal;
 
 // `call` makes the export's call with `request` as given and returns its
-// return code. The journal is the running program's (none: the sale goes
+// return code; `amount` is what the sale costs, journaled with it. The journal is the running program's (none: the sale goes
 // unjournaled, as it would without a local database).
-int SendJournaled(const char* kind, const AddMoneyRequest& request, AddMoneyReply* reply,
+int SendJournaled(const char* kind, const AddMoneyRequest& request, Money amount, AddMoneyReply* reply,
                   const std::function<int(AddMoneyReply*)>& call);
-int SendJournaled(SaleJournal* journal, const char* kind, const AddMoneyRequest& request, AddMoneyReply* reply,
-                  const std::function<int(AddMoneyReply*)>& call);
+int SendJournaled(SaleJournal* journal, const char* kind, const AddMoneyRequest& request, Money amount,
+                  AddMoneyReply* reply, const std::function<int(AddMoneyReply*)>& call);
 
 }  // namespace marlo
