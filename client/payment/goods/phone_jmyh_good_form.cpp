@@ -1,6 +1,5 @@
 #include "client/payment/goods/phone_jmyh_good_form.h"
 
-#include <QCloseEvent>
 #include <QDialog>
 
 #include "client/core/state/client_state.h"
@@ -75,7 +74,8 @@ void TPhoneJMYH_GoodForm::tbtnSelClick() {
     ui::InfoBox(QStringLiteral("查询条件含有无法识别的字符！"), QString(), this);
     return;
   }
-  const BusyScope request(requestRunning_, {ui_->tbtnSel, ui_->tbtnClose});
+  // Closing inside a request would free the rows the library is filling.
+  const BusyScope request(requestRunning_, {ui_->tbtnSel, ui_->tbtnClose}, this);
   dbgJFRecord->setDataSet(nullptr);
   OpenAndExec(&adqPhoneMan, kQueryCode, sql->c_str());
   dbgJFRecord->setDataSet(&adqPhoneMan);
@@ -130,14 +130,5 @@ void TPhoneJMYH_GoodForm::ToolButton3Click() {
 void TPhoneJMYH_GoodForm::showBusy(const QString& text) { Panel1->showText(text); }
 
 void TPhoneJMYH_GoodForm::hideBusy() { Panel1->hide(); }
-
-void TPhoneJMYH_GoodForm::closeEvent(QCloseEvent* event) {
-  // Closing inside a request would free the rows the library is filling.
-  if (requestRunning_ || !ui_->tbtnClose->isEnabled()) {
-    event->ignore();
-    return;
-  }
-  event->accept();
-}
 
 }  // namespace marlo

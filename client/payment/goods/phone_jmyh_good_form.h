@@ -46,9 +46,6 @@ class TPhoneJMYH_GoodForm final : public QWidget, public SaleHost {
   void showBalance(Money) override {}
   void saleDone(const SaleSummary&) override {}
 
- protected:
-  void closeEvent(QCloseEvent* event) override;
-
  private:
   std::unique_ptr<Ui::TPhoneJMYH_GoodForm> ui_;
   TDataGrid* dbgJFRecord = nullptr;

@@ -29,7 +29,7 @@ void Journal(SaleJournal& journal, const char* kind, int32_t seq, const char* nu
   r.accountId = 5;
   r.saleSeq = seq;
   r.attempt = 1;
-  SetText(r.target, number);
+  EXPECT_TRUE(SetText(r.target, number));
   r.amount = 5000;
   AddMoneyReply reply{};
   reply.status = status;
