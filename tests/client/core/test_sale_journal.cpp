@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "client/core/journal/journaled_send.h"
+#include "client/core/journal/reconcile.h"
 #include "common/datetime.h"
 #include "temp_dir.h"
 
@@ -134,6 +135,19 @@ TEST(SaleJournal, TheDaysEntriesByStateAndNumber) {
   EXPECT_EQ(seqs({today, {}, "0013"}), "31");
   EXPECT_EQ(seqs({today, {}, "%_"}), "2");  // the text is matched as it is, not as a pattern
   EXPECT_EQ(seqs({"2001-01-01", {}, {}}), "");
+}
+
+TEST(SaleJournal, ANoticeWeComposeKeepsWhatGbkCanHold) {
+  JournalEntry entry;
+  entry.target = "13800138000";
+  entry.amount = Money::FromFen(5001);
+  MessageRecord notice = ReconcileNotice({{entry, true}}, 0);
+  EXPECT_EQ(GetText(notice.title), "交易确认");
+  EXPECT_EQ(GetText(notice.content), "13800138000 50.01 元：已确认成功");
+  // A character without a GBK form is not a reason to lose the notice.
+  entry.target = "13800138000\xF0\x9F\x98\x80";
+  notice = ReconcileNotice({{entry, false}}, 0);
+  EXPECT_EQ(GetText(notice.content), "13800138000? 50.01 元：未成交，可重新提交");
 }
 
 }  // namespace
