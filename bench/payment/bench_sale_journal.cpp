@@ -67,7 +67,8 @@ void BM_JournalOnly(benchmark::State& state) {
     state.PauseTiming();
     const AddMoneyRequest request = NextSale();
     state.ResumeTiming();
-    g_data->journal.finish(g_data->journal.begin(JournalSaleOf("topup", request, Money::FromFen(request.amount))), 0, reply);
+    const Money amount = Money::FromFen(request.amount);
+    g_data->journal.finish(g_data->journal.begin(JournalSaleOf("topup", request, amount)), 0, reply);
   }
   state.SetItemsProcessed(state.iterations());
 }
