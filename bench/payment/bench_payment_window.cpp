@@ -75,7 +75,7 @@ void BM_ConfirmationDialog(benchmark::State& state) {
   for (auto _ : state) {
     AnswerConfirmation();
     const PaymentConfirmation answer = ConfirmPayment(
-        QStringLiteral("缴费确认"), QStringLiteral("被充手机号码："), QStringLiteral("13900000001"), 1.0,
+        QStringLiteral("缴费确认"), QStringLiteral("被充手机号码："), QStringLiteral("13900000001"), Money::FromYuan(1),
         QStringLiteral("充 值 金 额："), QStringLiteral("元"), QString(), g_window);
     if (!answer.confirmed) {
       state.SkipWithError("not confirmed");

@@ -48,7 +48,7 @@ void Sale(benchmark::State& state) {
     state.ResumeTiming();
     AddMoneyReply reply{};
     const auto call = [&request](AddMoneyReply* r) { return AddMoney(request, r, 0, false); };
-    const int rc = kJournaled ? SendSale(SaleMember::PhoneTopUp, request, &reply, call) : call(&reply);
+    const int rc = kJournaled ? SendSale(SaleMember::PhoneTopUp, request, Money::FromFen(request.amount), &reply, call) : call(&reply);
     if (rc != 0 || reply.status != 0) {
       state.SkipWithError("sale refused");
       break;
@@ -67,7 +67,8 @@ void BM_JournalOnly(benchmark::State& state) {
     state.PauseTiming();
     const AddMoneyRequest request = NextSale();
     state.ResumeTiming();
-    g_data->journal.finish(g_data->journal.begin(JournalSaleOf("topup", request)), 0, reply);
+    const Money amount = Money::FromFen(request.amount);
+    g_data->journal.finish(g_data->journal.begin(JournalSaleOf("topup", request, amount)), 0, reply);
   }
   state.SetItemsProcessed(state.iterations());
 }

@@ -187,7 +187,8 @@ void TTaoBao::TopUpOrder(MarketOrder& o) {
     AddMoneyReply reply{};
     int rc = 0;
     try {
-      rc = SendJournaledOnce(options_.journal, kMarketJournalKind, *request, &reply, [&](AddMoneyReply* r) {
+      rc = SendJournaledOnce(options_.journal, kMarketJournalKind, *request, Money::FromFen(o.faceFen), &reply,
+                              [&](AddMoneyReply* r) {
         const int sent = AddMoney(*request, r, 0, false);
         checkpoint("sent", o.orderNo, unit);  // its reply here, not yet journaled
         return sent;

@@ -119,8 +119,8 @@ void TAddPayForm::showBusy(const QString& text) { Panel1->showText(text); }
 
 void TAddPayForm::hideBusy() { Panel1->hide(); }
 
-void TAddPayForm::showBalance(int32_t balanceFen) {
-  const BalancePane pane = BalancePaneText(balanceFen);
+void TAddPayForm::showBalance(Money balance) {
+  const BalancePane pane = BalancePaneText(balance);
   ui->stpRestmoney->setText(pane.text);
   // A style sheet set again restyles the label even when it is the same.
   const QString style = pane.low ? QStringLiteral("color: blue;") : QStringLiteral("color: black;");

@@ -50,7 +50,7 @@ class TAddPayForm final : public QWidget, public SaleHost {
   QWidget* saleWindow() override { return this; }
   void showBusy(const QString& text) override;
   void hideBusy() override;
-  void showBalance(int32_t balanceFen) override;
+  void showBalance(Money balance) override;
   void saleDone(const SaleSummary& summary) override;
 
   // The QQ nickname the customer look-up found, into the QQ page.

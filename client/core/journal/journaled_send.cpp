@@ -5,23 +5,24 @@
 
 namespace marlo {
 
-int SendJournaled(const char* kind, const AddMoneyRequest& request, AddMoneyReply* reply,
+int SendJournaled(const char* kind, const AddMoneyRequest& request, Money amount, AddMoneyReply* reply,
                   const std::function<int(AddMoneyReply*)>& call) {
   TdmPubData* module = dmPubData();
-  return SendJournaled(module ? &module->journal : nullptr, kind, request, reply, call);
+  return SendJournaled(module ? &module->journal : nullptr, kind, request, amount, reply, call);
 }
 
-int SendJournaled(SaleJournal* journal, const char* kind, const AddMoneyRequest& request, AddMoneyReply* reply,
-                  const std::function<int(AddMoneyReply*)>& call) {
-  const int64_t id = journal ? journal->begin(JournalSaleOf(kind, request)) : 0;
+int SendJournaled(SaleJournal* journal, const char* kind, const AddMoneyRequest& request, Money amount,
+                  AddMoneyReply* reply, const std::function<int(AddMoneyReply*)>& call) {
+  const int64_t id = journal ? journal->begin(JournalSaleOf(kind, request, amount)) : 0;
   const int rc = call(reply);
   if (journal) journal->finish(id, rc, *reply);
   return rc;
 }
 
-int SendJournaledOnce(SaleJournal* journal, const char* kind, const AddMoneyRequest& request, AddMoneyReply* reply,
-                      const std::function<int(AddMoneyReply*)>& call) {
-  const std::optional<JournalEntry> before = journal ? journal->find(JournalSaleOf(kind, request)) : std::nullopt;
+int SendJournaledOnce(SaleJournal* journal, const char* kind, const AddMoneyRequest& request, Money amount,
+                      AddMoneyReply* reply, const std::function<int(AddMoneyReply*)>& call) {
+  const std::optional<JournalEntry> before =
+      journal ? journal->find(JournalSaleOf(kind, request, amount)) : std::nullopt;
   if (before && before->state == JournalState::Booked) {
     *reply = AddMoneyReply{};
     reply->value = before->charged;
@@ -34,7 +35,7 @@ int SendJournaledOnce(SaleJournal* journal, const char* kind, const AddMoneyRequ
     journal->finish(before->id, rc, *reply);
     return rc;
   }
-  return SendJournaled(journal, kind, request, reply, call);
+  return SendJournaled(journal, kind, request, amount, reply, call);
 }
 
 }  // namespace marlo

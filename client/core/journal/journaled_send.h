@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "common/money.h"
 #include "common/records.h"
 
 namespace marlo {
@@ -12,12 +13,12 @@ namespace marlo {
 class SaleJournal;
 
 // `call` makes the export's call with `request` as given and returns its
-// return code. The journal is the running program's (none: the sale goes
+// return code; `amount` is what the sale costs, journaled with it. The journal is the running program's (none: the sale goes
 // unjournaled, as it would without a local database).
-int SendJournaled(const char* kind, const AddMoneyRequest& request, AddMoneyReply* reply,
+int SendJournaled(const char* kind, const AddMoneyRequest& request, Money amount, AddMoneyReply* reply,
                   const std::function<int(AddMoneyReply*)>& call);
-int SendJournaled(SaleJournal* journal, const char* kind, const AddMoneyRequest& request, AddMoneyReply* reply,
-                  const std::function<int(AddMoneyReply*)>& call);
+int SendJournaled(SaleJournal* journal, const char* kind, const AddMoneyRequest& request, Money amount,
+                  AddMoneyReply* reply, const std::function<int(AddMoneyReply*)>& call);
 
 // The same for a request that may have left before (a run that ended before
 // its outcome was recorded): journaled as booked, it is not sent again and
@@ -25,7 +26,7 @@ int SendJournaled(SaleJournal* journal, const char* kind, const AddMoneyRequest&
 // with its outcome unknown, it goes again under its own entry, and the server
 // answers a repeat of a booked request as booked without booking it again.
 // A request the server refused, or one never sent, goes as a new one.
-int SendJournaledOnce(SaleJournal* journal, const char* kind, const AddMoneyRequest& request, AddMoneyReply* reply,
-                      const std::function<int(AddMoneyReply*)>& call);
+int SendJournaledOnce(SaleJournal* journal, const char* kind, const AddMoneyRequest& request, Money amount,
+                      AddMoneyReply* reply, const std::function<int(AddMoneyReply*)>& call);
 
 }  // namespace marlo

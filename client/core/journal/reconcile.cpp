@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "client/core/text/composed_text.h"
 #include "common/datetime.h"
 
 namespace marlo {
@@ -43,7 +44,7 @@ std::vector<ReconciledSale> ReconcileJournal(SaleJournal& journal, int32_t accou
 }
 
 QString ReconcileLine(const JournalEntry& entry, bool booked) {
-  return QString::fromStdString(entry.target) + QLatin1Char(' ') + QString::number(entry.amount / 100.0, 'f', 2) +
+  return QString::fromStdString(entry.target) + QLatin1Char(' ') + QString::fromStdString(FormatYuan(entry.amount)) +
          (booked ? QStringLiteral(" 元：已确认成功") : QStringLiteral(" 元：未成交，可重新提交"));
 }
 
@@ -52,8 +53,8 @@ MessageRecord ReconcileNotice(const std::vector<ReconciledSale>& sales, double t
   m.timeStamp = timeStamp;
   QStringList lines;
   for (const ReconciledSale& sale : sales) lines << ReconcileLine(sale.entry, sale.booked).toHtmlEscaped();
-  SetText(m.title, "交易确认");
-  SetText(m.content, lines.join(QStringLiteral("<br>")).toStdString());
+  SetComposedText(m.title, QStringLiteral("交易确认"));
+  SetComposedText(m.content, lines.join(QStringLiteral("<br>")));
   return m;
 }
 

@@ -34,7 +34,7 @@ JournalEntry ReadEntry(const Statement& st) {
   e.saleSeq = static_cast<int32_t>(st.integer(3));
   e.attempt = static_cast<int>(st.integer(4));
   e.target = st.text(5);
-  e.amount = static_cast<int32_t>(st.integer(6));
+  e.amount = Money::FromFen(st.integer(6));
   e.sentAt = st.text(7);
   e.state = static_cast<JournalState>(st.integer(8));
   e.returnCode = OptionalInt(st, 9);
@@ -56,14 +56,14 @@ std::string Now() { return DateTime::now().toString(); }
 
 }  // namespace
 
-JournalSale JournalSaleOf(const char* kind, const AddMoneyRequest& request) {
+JournalSale JournalSaleOf(const char* kind, const AddMoneyRequest& request, Money amount) {
   JournalSale sale;
   sale.kind = kind;
   sale.accountId = request.accountId;
   sale.saleSeq = request.saleSeq;
   sale.attempt = request.attempt;
   sale.target = GetText(request.target);
-  sale.amount = request.amount;
+  sale.amount = amount;
   return sale;
 }
 
@@ -87,7 +87,7 @@ int64_t SaleJournal::begin(const JournalSale& s) {
   st.bind(3, s.saleSeq);
   st.bind(4, s.attempt);
   st.bind(5, s.target);
-  st.bind(6, s.amount);
+  st.bind(6, static_cast<long long>(s.amount.fen()));
   st.bind(7, Now());
   if (sqlite3_step(st.get()) != SQLITE_DONE) return 0;
   return sqlite3_last_insert_rowid(db_);

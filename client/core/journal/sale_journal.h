@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "client/core/data/sqlite_file.h"
+#include "common/money.h"
 #include "common/records.h"
 
 namespace marlo {
@@ -32,10 +33,12 @@ struct JournalSale {
   int32_t saleSeq = 0;
   int attempt = 0;
   std::string target;   // number, account or item as sent (UTF-8)
-  int32_t amount = 0;   // fen, as sent
+  Money amount;         // what the sale costs (column AmountFen, in fen)
 };
-// The journal's view of a request: account, target, amount, sequence, attempt.
-JournalSale JournalSaleOf(const char* kind, const AddMoneyRequest& request);
+// The journal's view of a request: account, target, sequence, attempt, and
+// the sale's amount. The amount is given, not read from the request: some
+// requests carry a quantity in its place (goods, QQ services).
+JournalSale JournalSaleOf(const char* kind, const AddMoneyRequest& request, Money amount);
 
 struct JournalEntry : JournalSale {
   int64_t id = 0;

@@ -8,6 +8,7 @@
 #include "client/core/journal/journal_kinds.h"
 #include "client/core/state/client_state.h"
 #include "client/core/state/login_expiry.h"
+#include "client/core/text/composed_text.h"
 #include "common/money.h"
 #include "common/text.h"
 #include "tessin/tessin.h"
@@ -59,7 +60,7 @@ TCheckNetState::~TCheckNetState() {
   wait();
 }
 
-void TCheckNetState::AddPending(int32_t id, int32_t amount, const std::string& number) {
+void TCheckNetState::AddPending(int32_t id, Money amount, const std::string& number) {
   PendingTopUp entry{id, number.substr(0, GbkCutLength(number, 50)), amount};
   std::lock_guard lock(pendingMutex_);
   pending_.push_back(std::move(entry));
@@ -224,8 +225,9 @@ void TCheckNetState::followUp() {
   MessageRecord m{};
   m.timeStamp = state_.LastMesTime.load();
   const bool failed = type == -1;
-  SetText(m.title, failed ? "缴费失败" : "缴费成功");
-  SetText(m.content, entry.number + " 缴费 " + ShortYuan(Money::FromFen(entry.amount)) + (failed ? " 元 失败！" : " 元 成功！"));
+  SetComposedText(m.title, failed ? QStringLiteral("缴费失败") : QStringLiteral("缴费成功"));
+  SetComposedText(m.content, QString::fromStdString(entry.number + " 缴费 " + ShortYuan(entry.amount) +
+                                                    (failed ? " 元 失败！" : " 元 成功！")));
   finishTopUp(entry.id, static_cast<int32_t>(type), m);
   // The carrier's failure gave the money back: the figures shown follow.
   if (failed) RefreshAccount();

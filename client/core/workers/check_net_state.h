@@ -20,6 +20,7 @@
 
 #include "client/core/journal/reconcile.h"
 #include "client/core/workers/worker_thread.h"
+#include "common/money.h"
 #include "common/records.h"
 
 namespace marlo {
@@ -45,7 +46,7 @@ CheckNetTimings WithLoginInterval(CheckNetTimings pace, int32_t loginIntervalMs)
 struct PendingTopUp {
   int32_t id = 0;      // the order's record id on the server
   std::string number;  // at most 50 bytes
-  int32_t amount = 0;  // fen
+  Money amount;
 };
 
 class TCheckNetState : public WorkerThread {
@@ -63,7 +64,7 @@ class TCheckNetState : public WorkerThread {
   void SetSaleFinder(SaleFinder finder);
   ~TCheckNetState() override;
 
-  void AddPending(int32_t id, int32_t amount, const std::string& number);
+  void AddPending(int32_t id, Money amount, const std::string& number);
   void RequestAccountRefresh(AccountHandler handler);
   // The account figures again, to the handler given before, without waiting
   // for the rest of the cycle's pause: after a movement of money made

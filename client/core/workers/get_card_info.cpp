@@ -1,6 +1,7 @@
 #include "client/core/workers/get_card_info.h"
 
 #include "client/core/data/local_database.h"
+#include "client/core/text/composed_text.h"
 #include "client/core/workers/ferrow_module.h"
 
 namespace marlo {
@@ -31,10 +32,10 @@ HomeLocationRecord TGetCardInfo::Look(LocalDatabase* database, const std::string
   if (database) {
     if (const auto range = database->findRange(prefix)) {
       SetRaw(r.number, prefix);
-      SetText(r.location, range->proveName + "," + range->city);
-      SetText(r.cardType, range->cardType);
-      SetText(r.areaCode, range->code);
-      SetText(r.areaCode2, range->code);
+      SetComposedText(r.location, QString::fromStdString(range->proveName + "," + range->city));
+      SetComposedText(r.cardType, QString::fromStdString(range->cardType));
+      SetComposedText(r.areaCode, QString::fromStdString(range->code));
+      SetComposedText(r.areaCode2, QString::fromStdString(range->code));
       return r;
     }
   }

@@ -19,6 +19,7 @@
 #include "client/payment/pages/top_up_page.h"
 #include "client/payment/sale/phone_top_up.h"
 #include "client/payment/sale/sale_procedure.h"
+#include "client/platform/grid/cell_money.h"
 #include "client/platform/grid/data_grid.h"
 #include "client/platform/message_boxes.h"
 #include "common/text.h"
@@ -57,13 +58,19 @@ void TBatchPage::setUploading(bool on) {
 
 std::optional<QString> TBatchPage::topUpRow(int row, const std::string& digest, int32_t cityId) {
   adqExcel.moveTo(row);
-  const AddMoneyRequest request =
-      BatchRowRequest(State().AccountID, QString::fromStdString(adqExcel.asString(kNumber)),
-                      adqExcel.asDouble(kAmount), cityId, SaleCredentials{digest, RaiseSaleSeq()});
-  return SubmitWithoutDialogs(frame_, SaleMember::BatchTopUp, [&request] {
+  // The amount the grid shows, exactly (the loader let only such amounts in).
+  const std::optional<Money> amount = MoneyOfField(adqExcel, kAmount);
+  if (!amount) return QStringLiteral("缴费金额不正确！");
+  return SubmitWithoutDialogs(frame_, SaleMember::BatchTopUp, [&]() -> SaleReply {
+    QString unreadable;
+    const std::optional<AddMoneyRequest> request =
+        BatchRowRequest(State().AccountID, QString::fromStdString(adqExcel.asString(kNumber)), *amount, cityId,
+                        SaleCredentials{digest, RaiseSaleSeq()}, &unreadable);
+    if (!request) return RefusedSale(unreadable);
     AddMoneyReply got{};
-    const int rc = SendSale(SaleMember::BatchTopUp, request, &got,
-                            [&request](AddMoneyReply* reply) { return AddMoney(request, reply, 0, false); });
+    const int code = CallRowOf(SaleMember::BatchTopUp).commandCode;
+    const int rc = SendSale(SaleMember::BatchTopUp, *request, *amount, &got,
+                            [&request, code](AddMoneyReply* reply) { return AddMoney(*request, reply, code, false); });
     return SaleReply{{rc, got.status, got.value, QString::fromStdString(GetText(got.message))}, got.balance};
   });
 }

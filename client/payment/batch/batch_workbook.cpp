@@ -10,7 +10,9 @@
 #include <optional>
 #include <vector>
 
+#include "client/platform/grid/cell_money.h"
 #include "common/dataset.h"
+#include "common/money.h"
 
 namespace marlo {
 namespace {
@@ -53,13 +55,23 @@ bool SelectSheet1(const void* book) {
   return false;
 }
 
-// Yuan above zero whose fen fit in 32 bits.
-std::optional<double> AmountOf(const QString& text) {
-  bool ok = false;
-  const double yuan = text.trimmed().toDouble(&ok);
-  if (!ok || !std::isfinite(yuan) || yuan <= 0 || std::llround(yuan * 100) <= 0 || yuan * 100 > 2147483647.0)
-    return std::nullopt;
-  return yuan;
+// A row's amount: a number cell as the decimal it shows, a text cell as
+// typed; above zero, at most two decimals, within the request's fen field.
+std::optional<Money> AmountOf(const void* book, unsigned row, unsigned short column) {
+  FreeXL_CellValue cell;
+  if (freexl_get_cell_value(book, row, column, &cell) != FREEXL_OK) return std::nullopt;
+  std::optional<Money> amount;
+  switch (cell.type) {
+    case FREEXL_CELL_INT: amount = Money::FromYuan(cell.value.int_value); break;
+    case FREEXL_CELL_DOUBLE: amount = YuanFromCell(cell.value.double_value); break;
+    case FREEXL_CELL_TEXT:
+    case FREEXL_CELL_SST_TEXT:
+      amount = ParseYuan(QString::fromUtf8(cell.value.text_value).trimmed().toStdString());
+      break;
+    default: return std::nullopt;
+  }
+  if (!amount || !amount->positive() || !WireFen(*amount)) return std::nullopt;
+  return amount;
 }
 
 }  // namespace
@@ -72,8 +84,9 @@ QString NumberCellText(double value) {
 
 void DefineBatchFields(DataSet& data) {
   data.close();
+  // The amount exactly as loaded: what the grid shows is what is sent.
   data.setFields({{kNumber.toStdString(), FieldType::Text, 0, {}},
-                  {kAmount.toStdString(), FieldType::Float, 0, {}},
+                  {kAmount.toStdString(), FieldType::Currency, 0, {}},
                   {kRemark.toStdString(), FieldType::Text, 0, {}}});
 }
 
@@ -115,10 +128,10 @@ QString LoadBatchWorkbook(const QString& path, DataSet& data) {
     if (phone.isEmpty() && money.isEmpty()) continue;  // a blank line
     const QString line = QString::number(r + 1);
     if (phone.isEmpty()) return QStringLiteral("第%1行缺少手机号码！").arg(line);
-    const std::optional<double> yuan = AmountOf(money);
+    const std::optional<Money> yuan = AmountOf(raw, r, static_cast<unsigned short>(amount));
     if (!yuan) return QStringLiteral("第%1行的缴费金额不正确！").arg(line);
     const QString note = text(remark);
-    loaded.appendRow({phone.toStdString(), *yuan, note.isEmpty() ? Value{} : Value{note.toStdString()}});
+    loaded.appendRow({phone.toStdString(), CellOfMoney(*yuan), note.isEmpty() ? Value{} : Value{note.toStdString()}});
   }
   data.swapContent(loaded);  // the grid sees the new rows at once
   data.first();

@@ -11,14 +11,16 @@ namespace marlo {
 
 class DataSet;
 
-// The page's data set: "手机号码" (text), "缴费金额" (yuan), "备注" (text).
+// The page's data set: "手机号码" (text), "缴费金额" (yuan, Currency: exact),
+// "备注" (text).
 void DefineBatchFields(DataSet& data);
 
 // Reads the rows under the header of "Sheet1" into `data` (closed, defined
 // and opened again). Empty when they are loaded; otherwise the one message
 // that names what is wrong, and `data` is left as it was. Phone numbers
-// stored as numbers come back as their digits; an amount must be a number
-// above zero that fits the wire's fen.
+// stored as numbers come back as their digits; an amount must be above zero,
+// have at most two decimals (a number cell as the decimal it shows: 1.005 is
+// refused, not rounded) and fit the wire's fen, else its row is named.
 QString LoadBatchWorkbook(const QString& path, DataSet& data);
 
 // A phone number cell holding a number, as the digits typed ("13800138000").

@@ -3,9 +3,9 @@
 #include <QComboBox>
 #include <QVariant>
 
-#include <cmath>
 #include <functional>
 
+#include "client/platform/grid/cell_money.h"
 #include "common/dataset.h"
 
 namespace marlo {
@@ -22,11 +22,11 @@ class Row {
     const std::optional<Value> v = ConvertValue(cell(field), FieldType::Integer);
     return v && !IsNull(*v) ? std::get<int64_t>(*v) : 0;
   }
-  // A money field in fen, to the nearest fen (halves away from zero).
+  // A money field in fen; 0 when it holds no amount in whole fen or one
+  // beyond the wire's field.
   int32_t fen(const char* field) const {
-    const std::optional<Value> v = ConvertValue(cell(field), FieldType::Currency);
-    if (!v || IsNull(*v)) return 0;
-    return static_cast<int32_t>(std::lround(static_cast<double>(std::get<Currency>(*v).units) / 100.0));
+    const std::optional<Money> amount = MoneyOfCell(cell(field));
+    return amount ? WireFen(*amount).value_or(0) : 0;
   }
   bool flag(const char* field) const {
     const std::optional<Value> v = ConvertValue(cell(field), FieldType::Boolean);

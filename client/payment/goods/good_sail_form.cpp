@@ -1,8 +1,8 @@
 #include "client/payment/goods/good_sail_form.h"
 
-#include "client/payment/sale/item_sales.h"
 #include "client/platform/message_boxes.h"
 #include "client/platform/two_decimals.h"
+#include "client/shell/main/quick_topup.h"
 #include "ui_TGoodSailForm.h"
 
 namespace marlo {
@@ -21,14 +21,15 @@ TGoodSailForm::TGoodSailForm(const QString& goodNo, const QString& name, const Q
 TGoodSailForm::~TGoodSailForm() = default;
 
 void TGoodSailForm::Button2Click() {
-  // Hundredths of a unit, rounded, as money is in fen.
-  const std::optional<int32_t> quantity = FaceValueFen(ui_->edtNum->text());
+  // Hundredths of a unit, read as money is read in fen: at most two
+  // decimals, above zero, within the request's field.
+  const std::optional<Money> quantity = ReadSaleAmount(ui_->edtNum->text(), nullptr);
   if (!quantity) {
     ui::InfoBox(QStringLiteral("请输入购买数量"), QString(), this);
     ui_->edtNum->setFocus();
     return;
   }
-  quantityX100_ = *quantity;
+  quantityX100_ = static_cast<int32_t>(quantity->fen());
   accept();
 }
 

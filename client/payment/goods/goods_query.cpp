@@ -1,7 +1,7 @@
 #include "client/payment/goods/goods_query.h"
 
-#include <cmath>
-
+#include "client/core/text/wire_text.h"
+#include "client/platform/grid/cell_money.h"
 #include "client/platform/paging/condition_text.h"
 #include "common/dataset.h"
 
@@ -36,26 +36,41 @@ std::string GoodsStatement(const GoodsFilter& filter, const std::string& trueTok
   return (kSelect + own + QStringLiteral(" union all ") + kSelect + others).toStdString();
 }
 
-AddMQFRequest BuildGoodsRequest(const GoodsPurchase& p) {
+std::optional<AddMQFRequest> BuildGoodsRequest(const GoodsPurchase& p, QString* refusal) {
   AddMQFRequest r{};
   r.itemId = p.goodsId;
   r.accountId = p.accountId;
-  SetText(r.target, p.name.trimmed().toStdString());
   r.amount = p.quantityX100;
   r.attempt = 0;
   r.kind = p.goodsId;
   r.subKind = p.holderId;
-  return r;
+  WireFields texts;
+  texts.put(r.target, p.name.trimmed(), QStringLiteral("商品名称"));
+  if (texts.ok()) return r;
+  if (refusal) *refusal = *texts.refusal();
+  return std::nullopt;
+}
+
+Money GoodsAmount(Money unitPrice, int64_t quantityX100) {
+  const int64_t hundredths = unitPrice.fen() * quantityX100;
+  return Money::FromFen((hundredths + (hundredths >= 0 ? 50 : -50)) / 100);
+}
+
+std::optional<Money> PurchaseAmount(const DataSet& goods, int32_t quantityX100) {
+  const std::optional<Money> price = MoneyOfField(goods, "GoodHY");
+  if (!price) return std::nullopt;
+  return GoodsAmount(*price, quantityX100);
 }
 
 bool LowerStock(DataSet& goods, int row, int32_t quantityX100) {
   if (!goods.active() || goods.fieldIndex("Num") < 0 || !goods.moveTo(row)) return false;
-  // In hundredths, so 5 - 1.5 is 3.5 exactly.
-  const long long left = std::llround(goods.asDouble("Num") * 100) - quantityX100;
-  const double num = static_cast<double>(left) / 100.0;
-  bool ok = goods.setValue("Num", num);
-  if (goods.fieldIndex("KCMoney") >= 0 && goods.fieldIndex("GoodSail") >= 0)
-    ok = goods.setValue("KCMoney", goods.asDouble("GoodSail") * num) && ok;
+  // The stock counts hundredths of a unit as money counts fen: 5 - 1.5 is 3.5 exactly.
+  const std::optional<Money> stock = MoneyOfField(goods, "Num");
+  if (!stock) return false;
+  const Money left = *stock - Money::FromFen(quantityX100);
+  bool ok = goods.setValue("Num", left.yuan());
+  if (const std::optional<Money> price = MoneyOfField(goods, "GoodSail"); price && goods.fieldIndex("KCMoney") >= 0)
+    ok = goods.setValue("KCMoney", GoodsAmount(*price, left.fen()).yuan()) && ok;
   return goods.post() && ok;
 }
 

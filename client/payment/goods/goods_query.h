@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/money.h"
 #include "common/records.h"
 
 namespace marlo {
@@ -35,7 +36,15 @@ struct GoodsPurchase {
   int32_t quantityX100 = 0;  // 1.5 units is 150
   int32_t holderId = 0;      // tJMYH_MainID of the stock
 };
-AddMQFRequest BuildGoodsRequest(const GoodsPurchase& purchase);
+// Nothing when the name has no GBK form: *refusal says so.
+std::optional<AddMQFRequest> BuildGoodsRequest(const GoodsPurchase& purchase, QString* refusal);
+
+// What a quantity of goods costs at a unit price: to the nearest fen,
+// halves up, as the server books it.
+Money GoodsAmount(Money unitPrice, int64_t quantityX100);
+// The amount the server books for a purchase from the current row: its
+// member price GoodHY for each unit. Nothing when the row has no price.
+std::optional<Money> PurchaseAmount(const DataSet& goods, int32_t quantityX100);
 
 // After a purchase: the row's stock Num lowered by the quantity and its
 // stock value KCMoney (GoodSail × Num) with it. False when the row has no

@@ -1,6 +1,5 @@
 #include "client/payment/goods/phone_jmyh_good_form.h"
 
-#include <QCloseEvent>
 #include <QDialog>
 
 #include "client/core/state/client_state.h"
@@ -19,7 +18,6 @@ namespace marlo {
 namespace {
 
 constexpr int kQueryCode = 177;
-constexpr int kGoodsCode = 20;
 
 }  // namespace
 
@@ -31,8 +29,9 @@ std::vector<GridColumn> GoodsGridColumns() {
           Col("GoodNo", "编号"),       Col("GoodName", "产品名称"),   Col("GoodPP", "品牌"),
           Col("GoodGG", "规格/型号"),  Col("GoodPJ", "配置"),         Col("GoodColor", "颜色"),
           Hidden(Col("GoodUnit", "单位")), stock,                      Hidden(Col("GoodBXNX", "保修年限")),
-          Hidden(Col("GoodBZQ", "保 质 期")), Money("GoodHY", "会 员 价"), Money("GoodSail", "销 售 价"),
-          Money("KCMoney", "库存金额"), Hidden(Money("GoodDB", "调 拨 价")), Hidden(Money("GoodPF", "批发价")),
+          Hidden(Col("GoodBZQ", "保 质 期")), columns::Money("GoodHY", "会 员 价"), columns::Money("GoodSail", "销 售 价"),
+          columns::Money("KCMoney", "库存金额"), Hidden(columns::Money("GoodDB", "调 拨 价")),
+          Hidden(columns::Money("GoodPF", "批发价")),
           Col("GoodBZ", "备注")};
 }
 
@@ -75,7 +74,8 @@ void TPhoneJMYH_GoodForm::tbtnSelClick() {
     ui::InfoBox(QStringLiteral("查询条件含有无法识别的字符！"), QString(), this);
     return;
   }
-  const BusyScope request(requestRunning_, {ui_->tbtnSel, ui_->tbtnClose});
+  // Closing inside a request would free the rows the library is filling.
+  const BusyScope request(requestRunning_, {ui_->tbtnSel, ui_->tbtnClose}, this);
   dbgJFRecord->setDataSet(nullptr);
   OpenAndExec(&adqPhoneMan, kQueryCode, sql->c_str());
   dbgJFRecord->setDataSet(&adqPhoneMan);
@@ -94,6 +94,7 @@ void TPhoneJMYH_GoodForm::ToolButton7Click() {
   purchase.holderId = static_cast<int32_t>(adqPhoneMan.asInt("tJMYH_MainID"));
   const QString goodNo = text("GoodNo");
   const QString model = text("GoodGG");
+  Money amount;  // what the purchase costs, journaled with it
 
   SaleSteps steps;
   steps.member = SaleMember::Goods;
@@ -103,15 +104,19 @@ void TPhoneJMYH_GoodForm::ToolButton7Click() {
     PaymentConfirmation confirmation;
     confirmation.confirmed = dialog.exec() == QDialog::Accepted;
     purchase.quantityX100 = dialog.quantityX100();
+    if (confirmation.confirmed) amount = PurchaseAmount(adqPhoneMan, purchase.quantityX100).value_or(Money());
     return confirmation;
   };
   steps.submit = [&](const SaleCredentials& credentials) {
     AddMQFReply got{};
     const BusyScope running(requestRunning_);
-    AddMQFRequest request = BuildGoodsRequest(purchase);
-    request.saleSeq = credentials.saleSeq;  // so that a lost reply can be looked up
-    const int rc = SendSale(SaleMember::Goods, request, &got,
-                            [&request](AddMQFReply* reply) { return AddMQF(request, reply, kGoodsCode); });
+    QString unreadable;
+    std::optional<AddMQFRequest> request = BuildGoodsRequest(purchase, &unreadable);
+    if (!request) return RefusedSale(unreadable);
+    request->saleSeq = credentials.saleSeq;  // so that a lost reply can be looked up
+    const int code = CallRowOf(SaleMember::Goods).commandCode;
+    const int rc = SendSale(SaleMember::Goods, *request, amount, &got,
+                            [&request, code](AddMQFReply* reply) { return AddMQF(*request, reply, code); });
     return SaleReplyOf(rc, got);
   };
   steps.succeeded = [&](const SaleReply&) { LowerStock(adqPhoneMan, row, purchase.quantityX100); };
@@ -125,14 +130,5 @@ void TPhoneJMYH_GoodForm::ToolButton3Click() {
 void TPhoneJMYH_GoodForm::showBusy(const QString& text) { Panel1->showText(text); }
 
 void TPhoneJMYH_GoodForm::hideBusy() { Panel1->hide(); }
-
-void TPhoneJMYH_GoodForm::closeEvent(QCloseEvent* event) {
-  // Closing inside a request would free the rows the library is filling.
-  if (requestRunning_ || !ui_->tbtnClose->isEnabled()) {
-    event->ignore();
-    return;
-  }
-  event->accept();
-}
 
 }  // namespace marlo

@@ -43,11 +43,8 @@ class TPhoneJMYH_GoodForm final : public QWidget, public SaleHost {
   QWidget* saleWindow() override { return this; }
   void showBusy(const QString& text) override;
   void hideBusy() override;
-  void showBalance(int32_t) override {}
+  void showBalance(Money) override {}
   void saleDone(const SaleSummary&) override {}
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
 
  private:
   std::unique_ptr<Ui::TPhoneJMYH_GoodForm> ui_;

@@ -3,6 +3,7 @@
 #include "client/core/data/busy_flag.h"
 #include "client/core/data/pub_data.h"
 #include "common/datetime.h"
+#include "common/money.h"
 #include "common/text.h"
 #include "tessin/tessin.h"
 
@@ -13,7 +14,8 @@ constexpr char kListOrder[] = "JFRQ DESC";
 constexpr int kTodayCommand = 176;
 constexpr int kNoRows = 5;
 
-Value Yuan(int64_t fen) { return Value{static_cast<double>(fen) / 100.0}; }
+// The list's amount columns hold yuan as Float (the template's types).
+Value Yuan(int64_t fen) { return Value{Money::FromFen(fen).yuan()}; }
 
 }  // namespace
 

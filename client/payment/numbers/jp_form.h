@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "common/money.h"
+
 namespace Ui {
 class TJPForm;
 }
@@ -15,21 +17,21 @@ namespace marlo {
 
 class TJPForm final : public QDialog {
  public:
-  TJPForm(const QString& number, int32_t latestFen, QWidget* parent = nullptr);
+  TJPForm(const QString& number, Money latest, QWidget* parent = nullptr);
   ~TJPForm() override;
   TJPForm(const TJPForm&) = delete;
   TJPForm& operator=(const TJPForm&) = delete;
 
   Ui::TJPForm& ui() { return *ui_; }
-  // The offer in fen, once OK was accepted.
-  int32_t offerFen() const { return offerFen_; }
+  // The offer, once OK was accepted.
+  Money offer() const { return offer_; }
 
  private:
   void BitBtn1Click();
 
   std::unique_ptr<Ui::TJPForm> ui_;
-  int32_t latestFen_;
-  int32_t offerFen_ = 0;
+  Money latest_;
+  Money offer_;
 };
 
 }  // namespace marlo

@@ -29,8 +29,8 @@ std::vector<GridColumn> NumberGridColumns() {
   using namespace columns;
   const std::vector<GridKeyRange> kinds = {{0, 0, QStringLiteral("公有")}, {1, 1, QStringLiteral("私有")}};
   return {Count(Col("PhoneNum", "手机号码"), "记录数：0"),
-          Money("YPrice", "价格"),
-          Money("Price", "最新报价"),
+          columns::Money("YPrice", "价格"),
+          columns::Money("Price", "最新报价"),
           Col("PhoneKind", "号码类型"),
           Col("YYSName", "运营商"),
           Col("PhoneType", "套餐"),

@@ -1,5 +1,8 @@
 #include "client/payment/numbers/number_query.h"
 
+#include "client/core/text/wire_text.h"
+#include "client/shell/main/quick_topup.h"
+
 namespace marlo {
 namespace {
 
@@ -53,34 +56,49 @@ QString NumberCondition(const NumberFilter& f, const std::string& falseToken, in
   return condition;
 }
 
-AddPhoneNumRequest BuildNumberCardRequest(const NumberCardFields& f) {
+template <class Request>
+std::optional<Request> Refused(QString* refusal, const QString& why) {
+  if (refusal) *refusal = why;
+  return std::nullopt;
+}
+
+std::optional<AddPhoneNumRequest> BuildNumberCardRequest(const NumberCardFields& f, QString* refusal) {
+  const std::optional<int32_t> price = WireFen(f.price);
+  if (!price) return Refused<AddPhoneNumRequest>(refusal, TooLargeText());
   AddPhoneNumRequest r{};
   r.base.accountId = f.accountId;
-  SetText(r.base.target, f.number.toStdString());
-  r.base.amount = f.priceFen;
-  SetText(r.base.detail1, f.customerName.toStdString());
-  SetText(r.base.detail3, f.remark.trimmed().toStdString());
+  r.base.amount = *price;
   r.base.kind = kNumberSaleKind;
   r.numberId = f.numberId;
+  WireFields texts;
+  texts.put(r.base.target, f.number, QStringLiteral("手机号码"))
+      .put(r.base.detail1, f.customerName, QStringLiteral("客户姓名"))
+      .put(r.base.detail3, f.remark.trimmed(), QStringLiteral("备注"));
   if (f.planChosen) {
-    SetText(r.planName, f.planName.toStdString());
+    texts.put(r.planName, f.planName, QStringLiteral("套餐"));
     r.planId = f.planId;
   }
-  SetText(r.idNumber, f.idNumber.toStdString());
-  SetText(r.address, f.address.toStdString());
-  SetText(r.contactPhone, f.contactPhone.toStdString());
-  SetText(r.simNumber, f.simNumber.trimmed().toStdString());
+  texts.put(r.idNumber, f.idNumber, QStringLiteral("身份证号"))
+      .put(r.address, f.address, QStringLiteral("联系地址"))
+      .put(r.contactPhone, f.contactPhone, QStringLiteral("联系电话"))
+      .put(r.simNumber, f.simNumber.trimmed(), QStringLiteral("SIM卡号"));
+  if (!texts.ok()) return Refused<AddPhoneNumRequest>(refusal, *texts.refusal());
   return r;
 }
 
-AddMQFRequest BuildBidRequest(int32_t accountId, const QString& number, int32_t offerFen, int32_t numberId) {
+std::optional<AddMQFRequest> BuildBidRequest(int32_t accountId, const QString& number, Money offer, int32_t numberId,
+                                             QString* refusal) {
+  const std::optional<int32_t> fen = WireFen(offer);
+  if (!fen) return Refused<AddMQFRequest>(refusal, TooLargeText());
   AddMQFRequest r{};
   r.accountId = accountId;
-  SetText(r.target, number.trimmed().toStdString());
-  r.amount = offerFen;
+  r.amount = *fen;
   r.attempt = 0;
   r.kind = kNumberSaleKind;
   r.subKind = numberId;
+  WireFields texts;
+  texts.put(r.target, number.trimmed(), QStringLiteral("手机号码"));
+  if (!texts.ok()) return Refused<AddMQFRequest>(refusal, *texts.refusal());
   return r;
 }
 

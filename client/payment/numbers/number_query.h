@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/money.h"
 #include "common/records.h"
 
 namespace marlo {
@@ -32,7 +33,7 @@ struct NumberCardFields {
   int32_t accountId = 0;
   int32_t numberId = 0;
   QString number;
-  int32_t priceFen = 0;
+  Money price;
   QString customerName;
   QString remark;
   QString idNumber;
@@ -43,9 +44,12 @@ struct NumberCardFields {
   int32_t planId = 0;
   QString planName;
 };
-AddPhoneNumRequest BuildNumberCardRequest(const NumberCardFields& fields);
+// Nothing when a text has no GBK form or the price does not fit the wire:
+// *refusal says which.
+std::optional<AddPhoneNumRequest> BuildNumberCardRequest(const NumberCardFields& fields, QString* refusal);
 
-// A bid: no pay password and no sale sequence number.
-AddMQFRequest BuildBidRequest(int32_t accountId, const QString& number, int32_t offerFen, int32_t numberId);
+// A bid: no pay password and no sale sequence number. Nothing as above.
+std::optional<AddMQFRequest> BuildBidRequest(int32_t accountId, const QString& number, Money offer, int32_t numberId,
+                                             QString* refusal);
 
 }  // namespace marlo

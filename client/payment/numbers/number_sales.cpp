@@ -5,8 +5,6 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include <cmath>
-
 #include "client/core/data/pub_data.h"
 #include "client/core/state/client_state.h"
 #include "client/payment/numbers/jp_form.h"
@@ -14,6 +12,7 @@
 #include "client/payment/numbers/number_query.h"
 #include "client/payment/numbers/phone_cus_info_form.h"
 #include "client/payment/sale/item_sales.h"
+#include "client/platform/grid/cell_money.h"
 #include "client/platform/message_boxes.h"
 #include "tessin/tessin.h"
 #include "ui_TNumberPage.h"
@@ -22,11 +21,16 @@
 namespace marlo {
 namespace {
 
-constexpr int kBidCode = 19;
-
 QString TextOf(const DataSet& row, const char* field) { return QString::fromStdString(row.asString(field)); }
-int32_t FenOf(const DataSet& row, const char* field) {
-  return static_cast<int32_t>(std::lround(row.asDouble(field) * 100));
+
+// The number's price as the server lists it; one that is no amount is refused.
+std::optional<Money> PriceOf(const DataSet& row, QWidget* parent) {
+  const std::optional<Money> price = MoneyOfField(row, "Price");
+  if (!price || price->fen() < 0 || !WireFen(*price)) {
+    ui::ErrorBox(QStringLiteral("该号码的价格不正确，请刷新后再试！"), QString(), parent);
+    return std::nullopt;
+  }
+  return price;
 }
 
 const DataSet& PlanCatalog() {
@@ -51,10 +55,12 @@ void TNumberPage::ToolButton4Click() {
   }
   const NumberCardOffer offer{TextOf(row, "PhoneNum"), static_cast<int>(row.asInt("tYYS_MainID")),
                               TextOf(row, "SIMNO").trimmed(), TextOf(row, "PhoneType").trimmed()};
+  const std::optional<Money> price = PriceOf(row, this);
+  if (!price) return;
   NumberCardFields fields;
   fields.accountId = State().AccountID;
   fields.numberId = static_cast<int32_t>(row.asInt("MainID"));
-  fields.priceFen = FenOf(row, "Price");
+  fields.price = *price;
 
   SaleSteps steps;
   steps.member = SaleMember::NumberCard;
@@ -81,10 +87,12 @@ void TNumberPage::ToolButton4Click() {
   };
   steps.submit = [&](const SaleCredentials& credentials) {
     AddPhoneNumReply got{};
-    AddPhoneNumRequest request = BuildNumberCardRequest(fields);
-    request.base.saleSeq = credentials.saleSeq;  // so that a lost reply can be looked up
-    const int rc = SendSale(SaleMember::NumberCard, request.base, &got,
-                            [&request](AddPhoneNumReply* reply) { return AddPhoneNum(request, reply); });
+    QString unreadable;
+    std::optional<AddPhoneNumRequest> request = BuildNumberCardRequest(fields, &unreadable);
+    if (!request) return RefusedSale(unreadable);
+    request->base.saleSeq = credentials.saleSeq;  // so that a lost reply can be looked up
+    const int rc = SendSale(SaleMember::NumberCard, request->base, fields.price, &got,
+                            [&request](AddPhoneNumReply* reply) { return AddPhoneNum(*request, reply); });
     return SaleReplyOf(rc, got);
   };
   RunSale(host_, steps);
@@ -98,24 +106,29 @@ void TNumberPage::ToolButton5Click() {
     return;
   }
   const QString number = TextOf(row, "PhoneNum");
-  const int32_t latestFen = FenOf(row, "Price");
+  const std::optional<Money> latest = PriceOf(row, this);
+  if (!latest) return;
   const auto numberId = static_cast<int32_t>(row.asInt("MainID"));
-  int32_t offerFen = 0;
+  Money offer;
 
   SaleSteps steps;
   steps.member = SaleMember::Bid;
   steps.lock = ui_->ToolButton5;
   steps.confirm = [&] {
-    TJPForm dialog(number, latestFen, this);
+    TJPForm dialog(number, *latest, this);
     PaymentConfirmation confirmation;
     confirmation.confirmed = dialog.exec() == QDialog::Accepted;
-    offerFen = dialog.offerFen();
+    offer = dialog.offer();
     return confirmation;
   };
   // A bid moves no money and books no sale record: nothing to journal or look up later.
   steps.submit = [&](const SaleCredentials&) {
     AddMQFReply got{};
-    const int rc = AddMQF(BuildBidRequest(State().AccountID, number, offerFen, numberId), &got, kBidCode);
+    QString unreadable;
+    const std::optional<AddMQFRequest> request =
+        BuildBidRequest(State().AccountID, number, offer, numberId, &unreadable);
+    if (!request) return RefusedSale(unreadable);
+    const int rc = AddMQF(*request, &got, CallRowOf(SaleMember::Bid).commandCode);
     return SaleReplyOf(rc, got);
   };
   RunSale(host_, steps);

@@ -1,5 +1,6 @@
 #include "client/payment/numbers/phone_cus_info_form.h"
 
+#include "client/core/text/wire_text.h"
 #include "client/platform/message_boxes.h"
 #include "ui_TPhoneCusInfoForm.h"
 
@@ -33,6 +34,17 @@ void TPhoneCusInfoForm::BitBtn1Click() {
     ui_->edtSIM->setFocus();
     return;
   }
+  // Every text goes into the request: one GBK cannot hold is refused here,
+  // before the question.
+  const std::pair<QLineEdit*, const char*> typed[] = {
+      {ui_->edtPhoneNum, "手机号码"}, {ui_->edtSIM, "SIM卡号"},   {ui_->edtCusName, "客户姓名"}, {ui_->edtZJH, "身份证号"},
+      {ui_->edtAdress, "联系地址"},   {ui_->edtLXTel, "联系电话"}, {ui_->edtBZ, "备注"}};
+  for (const auto& [box, name] : typed)
+    if (const std::optional<QString> unreadable = UnreadableText({{box->text(), QString::fromUtf8(name)}})) {
+      ui::InfoBox(*unreadable, QString(), this);
+      box->setFocus();
+      return;
+    }
   if (ui::AskYesNo(QStringLiteral("是否要购买此张号码卡？"), false, QString(), this)) accept();
 }
 

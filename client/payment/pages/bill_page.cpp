@@ -10,6 +10,7 @@
 #include "client/payment/pages/top_up_page.h"
 #include "client/payment/sale/item_sales.h"
 #include "client/platform/message_boxes.h"
+#include "client/shell/main/quick_topup.h"
 #include "common/text.h"
 #include "tessin/tessin.h"
 #include "ui_TBillPage.h"
@@ -18,7 +19,6 @@
 namespace marlo {
 namespace {
 
-constexpr int kBillCode = 6;
 constexpr int kAccountLookup = 3;
 
 }  // namespace
@@ -45,7 +45,9 @@ TBillPage::~TBillPage() = default;
 
 void TBillPage::btnMQFClick() {
   std::optional<TMainID> item;
-  int32_t fen = 0;
+  Money amount;
+  const TypedText account{ui_->edtPayAccount->text(), QStringLiteral("缴费账号")};
+  const TypedText wish{ui_->edtCusYQ->text(), QStringLiteral("顾客要求")};
   SaleSteps steps;
   steps.member = SaleMember::BillItem;
   steps.firstInput = ui_->edtPayAccount;
@@ -54,26 +56,31 @@ void TBillPage::btnMQFClick() {
     item = CatalogItemOf(*ui_->cmbJFXM, ui_->cmbJFXM->currentIndex());
     if (!item) return SaleRefusal{QStringLiteral("请选择缴费项目！"), {}, ui_->cmbJFXM};
     // Whole yuan only; what reads as no whole number counts as no amount.
-    const std::optional<int32_t> amount = WholeNumberTimes100(ui_->edtMQFJE->text());
-    if (!amount || *amount <= 0) return SaleRefusal{QStringLiteral("请输入缴费金额！"), {}, ui_->edtMQFJE};
-    fen = *amount;
+    if (const std::optional<QString> refusal =
+            CheckWholeAmount(ui_->edtMQFJE->text(), QStringLiteral("请输入缴费金额！"), TooLargeText(), &amount))
+      return SaleRefusal{*refusal, {}, ui_->edtMQFJE};
+    if (const std::optional<QString> unreadable = UnreadableText({account, wish}))
+      return SaleRefusal{*unreadable, {}, UnreadableText({account}) ? ui_->edtPayAccount : ui_->edtCusYQ};
     return std::nullopt;
   };
   steps.confirm = [&] {
-    return ConfirmPayment(QStringLiteral("缴费确认"), QStringLiteral("缴费账号："), ui_->edtPayAccount->text(),
-                          fen / 100.0, QStringLiteral("充 值 金 额："), QStringLiteral("元"), QString(), &frame_);
+    return ConfirmSale(SaleMember::BillItem, QStringLiteral("缴费账号："), ui_->edtPayAccount->text(), amount,
+                       QStringLiteral("充 值 金 额："), QStringLiteral("元"), QString(), &frame_);
   };
   steps.submit = [&](const SaleCredentials& credentials) {
     ItemSaleFields fields;
     fields.accountId = State().AccountID;
-    fields.target = ui_->edtPayAccount->text();
-    fields.amount = fen;
+    fields.target = account;
+    fields.amount = amount;
     fields.itemId = item->MainID;
-    fields.detail2 = ui_->edtCusYQ->text();
+    fields.detail2 = wish;
     AddMQFReply got{};
-    const AddMQFRequest request = BuildItemSaleRequest(fields, credentials);
-    const int rc = SendSale(SaleMember::BillItem, request, &got,
-                            [&request](AddMQFReply* reply) { return AddMQF(request, reply, kBillCode); });
+    QString unreadable;
+    const std::optional<AddMQFRequest> request = BuildItemSaleRequest(fields, credentials, &unreadable);
+    if (!request) return RefusedSale(unreadable);
+    const int code = CallRowOf(SaleMember::BillItem).commandCode;
+    const int rc = SendSale(SaleMember::BillItem, *request, amount, &got,
+                            [&request, code](AddMQFReply* reply) { return AddMQF(*request, reply, code); });
     return SaleReplyOf(rc, got);
   };
   steps.succeeded = [this](const SaleReply&) {

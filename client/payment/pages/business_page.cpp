@@ -13,7 +13,6 @@
 namespace marlo {
 namespace {
 
-constexpr int kBusinessCode = 18;
 constexpr int kQueryCode = 177;
 const QString kLook = QStringLiteral("查看");
 
@@ -59,6 +58,8 @@ bool TDataServicePage::eventFilter(QObject* watched, QEvent* event) {
 
 void TDataServicePage::btnYWBLClick() {
   std::optional<TMainID> type;
+  const TypedText number{ui_->edtYWTel->text(), QStringLiteral("手机号码")};
+  const TypedText password{ui_->edtYWPW->text(), QStringLiteral("服务密码或证件号")};
   SaleSteps steps;
   steps.member = SaleMember::Business;
   steps.firstInput = ui_->edtYWTel;
@@ -70,11 +71,13 @@ void TDataServicePage::btnYWBLClick() {
     type = CatalogItemOf(*ui_->cmbAZLX, ui_->cmbAZLX->currentIndex());
     if (!type) return SaleRefusal{QStringLiteral("请选择业务类型"), {}, ui_->cmbAZLX};
     if (ui_->cmbYWYYS->currentIndex() < 0) return SaleRefusal{QStringLiteral("请输入运营商"), {}, ui_->cmbYWYYS};
+    if (const std::optional<QString> unreadable = UnreadableText({number}))
+      return SaleRefusal{*unreadable, {}, ui_->edtYWTel};
+    if (const std::optional<QString> unreadable = UnreadableText({password}))
+      return SaleRefusal{*unreadable, {}, ui_->edtYWPW};
     return std::nullopt;
   };
-  steps.confirm = [this] {
-    return PaymentConfirmation{ui::AskYesNo(QStringLiteral("是否提交此单？"), false, QString(), &frame_), {}, false, {}};
-  };
+  // The confirmation is the question of the sale's row.
   steps.submit = [&](const SaleCredentials& credentials) {
     // The number and password are typed anew after every order, whatever
     // its result, also when the call throws.
@@ -88,15 +91,19 @@ void TDataServicePage::btnYWBLClick() {
     ItemSaleFields fields;
     fields.operatorId = ui_->cmbYWYYS->currentIndex() + 1;
     fields.accountId = State().AccountID;
-    fields.target = ui_->edtYWTel->text();
-    fields.detail1 = ui_->edtYWPW->text();
-    fields.detail2 = ui_->cmbAZLX->currentText();
-    fields.detail3 = ui_->cmbSXRQ->currentText();
+    fields.target = number;
+    fields.detail1 = password;
+    fields.detail2 = {ui_->cmbAZLX->currentText(), QStringLiteral("业务类型")};
+    fields.detail3 = {ui_->cmbSXRQ->currentText(), QStringLiteral("生效/取消")};
     fields.itemId = type->MainID;
     AddMQFReply got{};
-    const AddMQFRequest request = BuildItemSaleRequest(fields, credentials);
-    const int rc = SendSale(SaleMember::Business, request, &got,
-                            [&request](AddMQFReply* reply) { return AddMQF(request, reply, kBusinessCode); });
+    QString unreadable;
+    const std::optional<AddMQFRequest> request = BuildItemSaleRequest(fields, credentials, &unreadable);
+    if (!request) return RefusedSale(unreadable);
+    // The order's price is the server's (the type's text only shows it): nothing is journaled as its amount.
+    const int code = CallRowOf(SaleMember::Business).commandCode;
+    const int rc = SendSale(SaleMember::Business, *request, Money(), &got,
+                            [&request, code](AddMQFReply* reply) { return AddMQF(*request, reply, code); });
     return SaleReplyOf(rc, got);
   };
   RunSale(frame_, steps);

@@ -9,6 +9,7 @@
 #include "client/payment/add_pay_form.h"
 #include "client/payment/catalogs/catalog_items.h"
 #include "client/payment/sale/item_sales.h"
+#include "client/shell/main/quick_topup.h"
 #include "common/text.h"
 #include "tessin/tessin.h"
 
@@ -32,7 +33,7 @@ void CardSale::typeChanged(int index) {
 
 void CardSale::buy() {
   std::optional<TMainID> type;
-  int32_t fen = 0;
+  Money faceValue;
   SaleSteps steps;
   steps.member = c_.member;
   steps.firstInput = c_.types;
@@ -42,14 +43,14 @@ void CardSale::buy() {
     if (!type) return SaleRefusal{QStringLiteral("请选择充值卡类型！"), {}, c_.types};
     if (c_.values->currentIndex() < 0) return SaleRefusal{QStringLiteral("请选择购买金额！"), {}, c_.values};
     // A face value of the catalog that is no amount cannot be sold.
-    const std::optional<int32_t> face = FaceValueFen(c_.values->currentText());
+    const std::optional<Money> face = ReadSaleAmount(c_.values->currentText(), nullptr);
     if (!face) return SaleRefusal{QStringLiteral("该面值无效，请选择其他面值！"), {}, c_.values};
-    fen = *face;
+    faceValue = *face;
     return std::nullopt;
   };
   steps.confirm = [&] {
-    return ConfirmPayment(QStringLiteral("充值卡确认"), QStringLiteral("充值卡类型："), c_.types->currentText(),
-                          fen / 100.0, QStringLiteral("充 值 金 额："), QStringLiteral("元"), QString(), &frame_);
+    return ConfirmSale(c_.member, QStringLiteral("充值卡类型："), c_.types->currentText(), faceValue,
+                       QStringLiteral("充 值 金 额："), QStringLiteral("元"), QString(), &frame_);
   };
   AddPhoneMoneyCardReply got{};
   steps.submit = [&](const SaleCredentials& credentials) {
@@ -57,11 +58,13 @@ void CardSale::buy() {
     fields.typeId = type->MainID;
     fields.accountId = State().AccountID;
     fields.typeName = c_.types->currentText();
-    fields.fen = fen;
+    fields.faceValue = faceValue;
     fields.kind = c_.kind;
-    const AddPhoneMoneyCardRequest request = BuildCardSaleRequest(fields, credentials);
-    const int rc = SendSale(c_.member, request, &got,
-                            [&request](AddPhoneMoneyCardReply* reply) { return AddPhoneMoneyCard(request, reply); });
+    QString unreadable;
+    const std::optional<AddPhoneMoneyCardRequest> request = BuildCardSaleRequest(fields, credentials, &unreadable);
+    if (!request) return RefusedSale(unreadable);
+    const int rc = SendSale(c_.member, *request, faceValue, &got,
+                            [&request](AddPhoneMoneyCardReply* reply) { return AddPhoneMoneyCard(*request, reply); });
     return SaleReplyOf(rc, got);
   };
   steps.succeeded = [&](const SaleReply&) {

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QVariant>
 
-#include "client/shell/main/quick_topup.h"
+#include "common/money.h"
 
 namespace marlo {
 namespace {
@@ -16,6 +16,11 @@ const char* const kPress = "marloEnterPress";
 const char* const kZero = "marloZeroEmptied";
 
 }  // namespace
+
+bool IsZeroAmount(const QString& text) {
+  const std::optional<Money> amount = ParseYuan(text.trimmed().toStdString(), nullptr, true);
+  return amount && amount->fen() == 0;
+}
 
 void PageKeys::enterMovesTo(QLineEdit* box, QWidget* next) {
   box->setProperty(kNext, QVariant::fromValue(static_cast<QObject*>(next)));
@@ -38,8 +43,7 @@ bool PageKeys::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn && box->property(kZero).toBool()) {
     QString digits = box->text();
     digits.remove(QLatin1Char(','));
-    const std::optional<double> amount = ParseAmount(digits);
-    if (amount && *amount == 0) box->clear();
+    if (IsZeroAmount(digits)) box->clear();
     return false;
   }
   if (event->type() != QEvent::KeyPress) return false;

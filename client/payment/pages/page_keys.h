@@ -19,11 +19,15 @@ class PageKeys final : public QObject {
   void enterMovesTo(QLineEdit* box, QWidget* next);
   // Enter in `box` presses `button` while it is enabled.
   void enterPresses(QLineEdit* box, QAbstractButton* button);
-  // Entering `box` while it holds 0 empties it.
+  // Entering `box` while it holds 0 (IsZeroAmount) empties it.
   void zeroEmptiedOnEntry(QLineEdit* box);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 };
+
+// A box's text that reads as an amount of 0 ("0", "0.00", "-0"):
+// such a box is emptied when the operator enters it.
+bool IsZeroAmount(const QString& text);
 
 }  // namespace marlo

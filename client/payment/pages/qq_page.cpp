@@ -11,11 +11,6 @@
 #include "ui_TQQPage.h"
 
 namespace marlo {
-namespace {
-
-constexpr int kQqCode = 11;
-
-}  // namespace
 
 TQQPage::TQQPage(TAddPayForm& frame, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TQQPage>()), frame_(frame) {
@@ -37,7 +32,8 @@ void TQQPage::cmbQQChange(int index) {
   const TMainID service = CatalogItemOf(*ui_->cmbQQ, index).value_or(TMainID{});
   ui_->moQQ->setPlainText(service.Memo);
   ui_->labUnit->setText(service.Unit);
-  ui_->labPrice->setText(QString::number(service.Price / 100.0, 'f', 2) + QLatin1Char('/') + service.Unit);
+  ui_->labPrice->setText(QString::fromStdString(FormatYuan(Money::FromFen(service.Price))) + QLatin1Char('/') +
+                         service.Unit);
   ui_->edtQQNum->clear();
   ui_->edtQQAccount->clear();
 }
@@ -54,7 +50,8 @@ void TQQPage::btnQQFindClick() {
 
 void TQQPage::btnQQClick() {
   std::optional<TMainID> service;
-  int32_t hundredfold = 0;
+  Money units;  // as the request carries them: units × 100
+  const TypedText account{ui_->edtQQAccount->text(), QStringLiteral("QQ账号")};
   SaleSteps steps;
   steps.member = SaleMember::QQService;
   steps.firstInput = ui_->edtQQAccount;
@@ -64,25 +61,32 @@ void TQQPage::btnQQClick() {
     if (!service) return SaleRefusal{QStringLiteral("请选择Q Q业务！"), {}, ui_->cmbQQ};
     // Spaces pass here; the request carries the trimmed account.
     if (ui_->edtQQAccount->text().isEmpty()) return SaleRefusal{QStringLiteral("请输入QQ账号！"), {}, ui_->edtQQAccount};
-    const std::optional<int32_t> units = WholeNumberTimes100(ui_->edtQQNum->text());
-    if (!units || *units <= 0) return SaleRefusal{QStringLiteral("请输入购买数量！"), {}, ui_->edtQQNum};
-    hundredfold = *units;
+    if (const std::optional<QString> refusal = CheckWholeAmount(
+            ui_->edtQQNum->text(), QStringLiteral("请输入购买数量！"), QStringLiteral("购买数量超出范围！"), &units))
+      return SaleRefusal{*refusal, {}, ui_->edtQQNum};
+    if (const std::optional<QString> unreadable = UnreadableText({account}))
+      return SaleRefusal{*unreadable, {}, ui_->edtQQAccount};
     return std::nullopt;
   };
   steps.confirm = [&] {
-    return ConfirmPayment(QStringLiteral("缴费确认"), QStringLiteral("Q  Q账号："), ui_->edtQQAccount->text(),
-                          hundredfold / 100, QStringLiteral("交 易 数 量："), ui_->labUnit->text(), QString(), &frame_);
+    return ConfirmSale(SaleMember::QQService, QStringLiteral("Q  Q账号："), ui_->edtQQAccount->text(), units,
+                       QStringLiteral("交 易 数 量："), ui_->labUnit->text(), QString(), &frame_);
   };
   steps.submit = [&](const SaleCredentials& credentials) {
     ItemSaleFields fields;
     fields.accountId = State().AccountID;
-    fields.target = ui_->edtQQAccount->text();
-    fields.amount = hundredfold;
+    fields.target = account;
+    fields.amount = units;
     fields.itemId = service->MainID;
     AddMQFReply got{};
-    const AddMQFRequest request = BuildItemSaleRequest(fields, credentials);
-    const int rc = SendSale(SaleMember::QQService, request, &got,
-                            [&request](AddMQFReply* reply) { return AddMQF(request, reply, kQqCode); });
+    QString unreadable;
+    const std::optional<AddMQFRequest> request = BuildItemSaleRequest(fields, credentials, &unreadable);
+    if (!request) return RefusedSale(unreadable);
+    // What the sale costs: the member price of each unit.
+    const Money cost = Money::FromFen(service->Price) * *WholeNumber(ui_->edtQQNum->text());
+    const int code = CallRowOf(SaleMember::QQService).commandCode;
+    const int rc = SendSale(SaleMember::QQService, *request, cost, &got,
+                            [&request, code](AddMQFReply* reply) { return AddMQF(*request, reply, code); });
     return SaleReplyOf(rc, got);
   };
   steps.succeeded = [this](const SaleReply&) {

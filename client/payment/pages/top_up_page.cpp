@@ -13,6 +13,7 @@
 #include "client/core/workers/get_cus_info.h"
 #include "client/payment/add_pay_form.h"
 #include "client/payment/list/payment_list.h"
+#include "client/payment/pages/page_keys.h"
 #include "client/platform/grid/data_grid.h"
 #include "client/platform/grid/record_row_colour.h"
 #include "client/platform/home_location.h"
@@ -88,8 +89,7 @@ void TTopUpPage::sayKey(const QString& text) { SayPaymentKey(text); }
 
 bool TTopUpPage::eventFilter(QObject* watched, QEvent* event) {
   if (watched == ui->edtMoney && event->type() == QEvent::FocusIn) {
-    const std::optional<double> amount = ParseAmount(ui->edtMoney->text());
-    if (amount && *amount == 0) ui->edtMoney->clear();
+    if (IsZeroAmount(ui->edtMoney->text())) ui->edtMoney->clear();
     return false;
   }
   if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);

@@ -9,6 +9,7 @@
 #include "client/payment/catalogs/catalog_items.h"
 #include "client/payment/list/payment_list.h"
 #include "client/payment/pages/top_up_page.h"
+#include "client/payment/sale/item_sales.h"
 #include "client/payment/sale/phone_top_up.h"
 #include "client/platform/message_boxes.h"
 #include "client/platform/receipt/receipt_print.h"
@@ -29,7 +30,7 @@ constexpr int kRestAfterSaleMs = 300;
 void TTopUpPage::btnOKClick() {
   if (busy_) return;
   busy_ = true;
-  int32_t fen = 0;
+  Money amount;
   AddMoneyRequest sent{};
   AddMoneyReply got{};
 
@@ -39,31 +40,37 @@ void TTopUpPage::btnOKClick() {
   steps.lock = ui->btnOK;
   steps.check = [&]() -> std::optional<SaleRefusal> {
     const std::optional<PhoneTopUpRefusal> refusal =
-        CheckPhoneTopUp(ui->cmbCity->currentIndex() >= 0, ui->edtTel->text(), ui->edtMoney->text(), &fen);
+        CheckPhoneTopUp(ui->cmbCity->currentIndex() >= 0, ui->edtTel->text(), ui->edtMoney->text(), &amount,
+                        ui->edtTelName->text());
     if (!refusal) return std::nullopt;
-    QWidget* focus = refusal->focus == PhoneTopUpField::City     ? static_cast<QWidget*>(ui->cmbCity)
-                     : refusal->focus == PhoneTopUpField::Number ? static_cast<QWidget*>(ui->edtTel)
-                                                                 : static_cast<QWidget*>(ui->edtMoney);
+    QWidget* focus = refusal->focus == PhoneTopUpField::City           ? static_cast<QWidget*>(ui->cmbCity)
+                     : refusal->focus == PhoneTopUpField::Number       ? static_cast<QWidget*>(ui->edtTel)
+                     : refusal->focus == PhoneTopUpField::CustomerName ? static_cast<QWidget*>(ui->edtTelName)
+                                                                       : static_cast<QWidget*>(ui->edtMoney);
     return SaleRefusal{refusal->text, QStringLiteral("系统提示"), focus, refusal->clear};
   };
   steps.confirm = [&] {
-    return ConfirmPayment(QStringLiteral("缴费确认"), QStringLiteral("被充手机号码："), ui->edtTel->text(), fen / 100.0,
-                          QStringLiteral("充 值 金 额："), QStringLiteral("元"), ui->stLocal->text(), &frame_);
+    return ConfirmSale(SaleMember::PhoneTopUp, QStringLiteral("被充手机号码："), ui->edtTel->text(), amount,
+                       QStringLiteral("充 值 金 额："), QStringLiteral("元"), ui->stLocal->text(), &frame_);
   };
   steps.submit = [&](const SaleCredentials& credentials) {
     PhoneTopUpFields fields;
     fields.accountId = State().AccountID;
     fields.number = ui->edtTel->text().trimmed();
-    fields.fen = fen;
+    fields.amount = amount;
     fields.customerName = ui->edtTelName->text();
     fields.location = ui->stLocal->text();
     fields.cardType = ui->stCardType->text();
     fields.customerBalance = customer_.balanceFen;
     fields.cityId = CatalogItemOf(*ui->cmbCity, ui->cmbCity->currentIndex()).value_or(TMainID{}).MainID;
-    sent = BuildPhoneTopUpRequest(fields, credentials);
+    QString unreadable;
+    const std::optional<AddMoneyRequest> built = BuildPhoneTopUpRequest(fields, credentials, &unreadable);
+    if (!built) return RefusedSale(unreadable);
+    sent = *built;
+    const int code = CallRowOf(SaleMember::PhoneTopUp).commandCode;
     const auto send = [&] {
-      return SendSale(SaleMember::PhoneTopUp, sent, &got,
-                      [&sent](AddMoneyReply* reply) { return AddMoney(sent, reply, 0, false); });
+      return SendSale(SaleMember::PhoneTopUp, sent, amount, &got,
+                      [&sent, code](AddMoneyReply* reply) { return AddMoney(sent, reply, code, false); });
     };
     int rc = send();
     // The server suspects the same order twice: the operator decides.
@@ -73,12 +80,12 @@ void TTopUpPage::btnOKClick() {
       got = AddMoneyReply{};
       rc = send();
     }
-    return SaleReply{{rc, got.status, got.value, QString::fromStdString(GetText(got.message))}, got.balance};
+    return SaleReplyOf(rc, got);
   };
   steps.succeeded = [&](const SaleReply&) {
     if (TdmPubData* module = dmPubData()) AddSaleToList(module->adqDRJF, sent, got);
     if (TCheckNetState* worker = State().workers.checkNetState)
-      worker->AddPending(got.recordId, sent.amount, Trim(GetText(sent.target)));
+      worker->AddPending(got.recordId, amount, Trim(GetText(sent.target)));
     if (State().IsNeedPrint && ui::AskYesNo(QStringLiteral("充值完成,是否打印收据?"), false, QString(), &frame_))
       printReceipt();
     ui->edtTel->clear();
@@ -107,7 +114,7 @@ void TTopUpPage::RzBitBtn5Click() {
 
 QVariant TTopUpPage::frPrintGetValue(const QString& name) const {
   if (name == QLatin1String("TelName")) return customer_.name;
-  if (name == QLatin1String("RestMoney")) return customer_.balanceFen / 100.0;
+  if (name == QLatin1String("RestMoney")) return Money::FromFen(customer_.balanceFen).yuan();
   return receipt::QuickTopUpReceiptValue(name, ui->edtMoney->text(), ui->edtTel->text(), State());
 }
 

@@ -1,54 +1,70 @@
 #include "client/payment/sale/phone_top_up.h"
 
+#include "client/core/text/wire_text.h"
 #include "client/shell/main/quick_topup.h"
 
 namespace marlo {
 
 std::optional<PhoneTopUpRefusal> CheckPhoneTopUp(bool citySelected, const QString& numberText,
-                                                 const QString& amountText, int32_t* fen) {
+                                                 const QString& amountText, Money* amountOut,
+                                                 const QString& customerName) {
   using F = PhoneTopUpField;
   if (!citySelected) return PhoneTopUpRefusal{QStringLiteral("请选择号码所在地！"), F::City};
   const QString number = numberText.trimmed();
   if (number.isEmpty()) return PhoneTopUpRefusal{QStringLiteral("请输入充值电话号码！"), F::Number};
-  // Text that is no number counts as no amount, and so does an amount that
-  // comes to less than half a fen: it would go out as a sale of nothing.
-  const std::optional<double> amount = ParseAmount(amountText);
-  if (!amount || *amount <= 0 || (*amount * 100 <= 2147483647.0 && YuanToFen(*amount) <= 0)) return PhoneTopUpRefusal{QStringLiteral("请输入充值金额！"), F::Amount, true};
+  // Text that is no number counts as no amount.
+  AmountProblem problem = AmountProblem::Missing;
+  const std::optional<Money> amount = ReadSaleAmount(amountText, &problem);
+  if (!amount && (problem == AmountProblem::Missing || problem == AmountProblem::NotANumber))
+    return PhoneTopUpRefusal{QStringLiteral("请输入充值金额！"), F::Amount, true};
+  if (!amount && problem == AmountProblem::TooPrecise) return PhoneTopUpRefusal{TooPreciseText(), F::Amount};
   for (const QChar c : number)
     if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char('-'))
       return PhoneTopUpRefusal{QStringLiteral("手机号码只能包含数字，请输入正确的手机号码！"), F::Number};
   // The wire carries fen in 32 bits.
-  if (*amount * 100 > 2147483647.0) return PhoneTopUpRefusal{QStringLiteral("充值金额超出范围！"), F::Amount};
-  if (fen) *fen = YuanToFen(*amount);
+  if (!amount) return PhoneTopUpRefusal{TooLargeText(), F::Amount};
+  if (const std::optional<QString> unreadable = UnreadableText({{customerName, QStringLiteral("客户姓名")}}))
+    return PhoneTopUpRefusal{*unreadable, F::CustomerName};
+  if (amountOut) *amountOut = *amount;
   return std::nullopt;
 }
 
-AddMoneyRequest BuildPhoneTopUpRequest(const PhoneTopUpFields& f, const SaleCredentials& credentials) {
+std::optional<AddMoneyRequest> BuildPhoneTopUpRequest(const PhoneTopUpFields& f, const SaleCredentials& credentials,
+                                                      QString* refusal) {
+  const std::optional<int32_t> fen = WireFen(f.amount);
+  if (!fen) {
+    if (refusal) *refusal = TooLargeText();
+    return std::nullopt;
+  }
   AddMoneyRequest r{};
   r.accountId = f.accountId;
-  SetText(r.target, f.number.toStdString());
-  r.amount = f.fen;
+  r.amount = *fen;
   r.attempt = 1;
-  SetText(r.detail1, f.customerName.toStdString());
-  SetText(r.detail2, f.location.toStdString());
-  SetText(r.detail3, f.cardType.toStdString());
   r.customerBalance = f.customerBalance;
   r.kind = 1;
   r.subKind = f.cityId;
   SetRaw(r.payDigest, credentials.payDigest);
   r.saleSeq = credentials.saleSeq;
-  return r;
+  WireFields texts;
+  texts.put(r.target, f.number, QStringLiteral("手机号码"))
+      .put(r.detail1, f.customerName, QStringLiteral("客户姓名"))
+      .put(r.detail2, f.location, QStringLiteral("归属地"))
+      .put(r.detail3, f.cardType, QStringLiteral("卡类型"));
+  if (texts.ok()) return r;
+  if (refusal) *refusal = *texts.refusal();
+  return std::nullopt;
 }
 
-AddMoneyRequest BatchRowRequest(int32_t accountId, const QString& number, double yuan, int32_t cityId,
-                                const SaleCredentials& credentials) {
+std::optional<AddMoneyRequest> BatchRowRequest(int32_t accountId, const QString& number, Money amount,
+                                               int32_t cityId, const SaleCredentials& credentials,
+                                               QString* refusal) {
   PhoneTopUpFields fields;
   fields.accountId = accountId;
   fields.number = number.trimmed();
-  fields.fen = YuanToFen(yuan);
+  fields.amount = amount;
   fields.cityId = cityId;
-  AddMoneyRequest request = BuildPhoneTopUpRequest(fields, credentials);
-  request.attempt = 0;
+  std::optional<AddMoneyRequest> request = BuildPhoneTopUpRequest(fields, credentials, refusal);
+  if (request) request->attempt = 0;
   return request;
 }
 

@@ -7,10 +7,11 @@
 #include <optional>
 
 #include "client/payment/sale/sale_procedure.h"
+#include "common/money.h"
 
 namespace marlo {
 
-enum class PhoneTopUpField { City, Number, Amount };
+enum class PhoneTopUpField { City, Number, Amount, CustomerName };
 
 struct PhoneTopUpRefusal {
   QString text;
@@ -18,26 +19,31 @@ struct PhoneTopUpRefusal {
   bool clear = false;  // the amount box is emptied
 };
 
-// nullopt when the inputs pass; the amount in fen then goes to *fen.
+// nullopt when the inputs pass; the amount then goes to *amount.
 std::optional<PhoneTopUpRefusal> CheckPhoneTopUp(bool citySelected, const QString& numberText,
-                                                 const QString& amountText, int32_t* fen);
+                                                 const QString& amountText, Money* amount,
+                                                 const QString& customerName = QString());
 
 struct PhoneTopUpFields {
   int32_t accountId = 0;
   QString number;          // trimmed
-  int32_t fen = 0;
+  Money amount;            // passed ReadSaleAmount
   QString customerName;    // the customer name box
   QString location;        // the location display
   QString cardType;        // the card type display
   int32_t customerBalance = 0;  // fen, of the held customer information
   int32_t cityId = 0;
 };
-AddMoneyRequest BuildPhoneTopUpRequest(const PhoneTopUpFields& fields, const SaleCredentials& credentials);
+// Nothing when a text has no GBK form: *refusal names its field.
+std::optional<AddMoneyRequest> BuildPhoneTopUpRequest(const PhoneTopUpFields& fields,
+                                                      const SaleCredentials& credentials, QString* refusal);
 
-// One row of a batch top-up: number (trimmed), yuan rounded to fen, the
-// city of the top-up page, no customer details, never a confirmed repeat.
-AddMoneyRequest BatchRowRequest(int32_t accountId, const QString& number, double yuan, int32_t cityId,
-                                const SaleCredentials& credentials);
+// One row of a batch top-up: number (trimmed), the amount the grid shows,
+// the city of the top-up page, no customer details, never a confirmed
+// repeat.
+std::optional<AddMoneyRequest> BatchRowRequest(int32_t accountId, const QString& number, Money amount,
+                                               int32_t cityId, const SaleCredentials& credentials,
+                                               QString* refusal);
 
 // The request sent once more after the operator confirmed a suspected
 // duplicate: attempt number count + 1, everything else unchanged.

@@ -7,6 +7,7 @@
 #include "client/core/journal/journal_kinds.h"
 #include "client/core/journal/journaled_send.h"
 #include "client/core/state/client_state.h"
+#include "client/platform/busy_scope.h"
 #include "client/platform/message_boxes.h"
 #include "common/gbk.h"
 #include "common/password_digest.h"
@@ -14,7 +15,7 @@
 namespace marlo {
 namespace {
 
-constexpr int32_t kLowBalanceFen = 30000;
+constexpr Money kLowBalance = Money::FromYuan(300);
 
 void Refuse(const SaleRefusal& refusal, QWidget* parent) {
   ui::InfoBox(refusal.text, refusal.caption, parent);
@@ -34,7 +35,7 @@ std::optional<SaleCredentials> Credentials(const QString& password) {
 // A sale that went through: the balance pane and the main window's totals.
 void ShowSaleDone(SaleHost& host, const SaleReportRow& report, const SaleReply& reply) {
   if (!report.updatesPane) return;
-  host.showBalance(reply.balance);
+  host.showBalance(Money::FromFen(reply.balance));
   SaleSummary summary{};
   summary.count = 1;
   summary.amount = reply.result.value;
@@ -63,21 +64,33 @@ std::optional<std::string> PayPasswordDigest(const QString& password) {
 std::optional<QString> SubmitWithoutDialogs(SaleHost& host, SaleMember member,
                                             const std::function<SaleReply()>& submit) {
   const SaleReportRow& report = ReportRowOf(member);
-  const SaleReply reply = submit();
+  SaleReply reply;
+  {
+    const BusyScope running(host.saleWindow());
+    reply = submit();
+  }
+  if (reply.refused) return reply.refused;
   if (const std::optional<SaleMessage> message = SaleReportMessage(report, reply.result)) return message->text;
   ShowSaleDone(host, report, reply);
   return std::nullopt;
 }
 
-int SendSale(SaleMember member, const AddMoneyRequest& request, AddMoneyReply* reply,
-             const std::function<int(AddMoneyReply*)>& call) {
-  return SendJournaled(JournalKindOf(member), request, reply, call);
+PaymentConfirmation ConfirmSale(SaleMember member, const QString& numberLabel, const QString& numberText,
+                                Money amount, const QString& amountLabel, const QString& unit,
+                                const QString& location, QWidget* parent) {
+  return ConfirmPayment(CallRowOf(member).confirmText, numberLabel, numberText, amount, amountLabel, unit, location,
+                        parent);
 }
 
-BalancePane BalancePaneText(int32_t balanceFen) {
+int SendSale(SaleMember member, const AddMoneyRequest& request, Money amount, AddMoneyReply* reply,
+             const std::function<int(AddMoneyReply*)>& call) {
+  return SendJournaled(JournalKindOf(member), request, amount, reply, call);
+}
+
+BalancePane BalancePaneText(Money balance) {
   BalancePane pane;
-  pane.text = QStringLiteral("账户余额：￥") + QString::number(balanceFen / 100.0, 'f', 2);
-  pane.low = balanceFen <= kLowBalanceFen;
+  pane.text = QStringLiteral("账户余额：￥") + QString::fromStdString(FormatYuan(balance));
+  pane.low = balance <= kLowBalance;
   if (pane.low) pane.text += QStringLiteral(" , 账户余额低于￥300元，请注意及时充值，以免影响正常缴费！");
   return pane;
 }
@@ -94,7 +107,11 @@ bool RunSale(SaleHost& host, const SaleSteps& steps) {
   if (steps.lock) steps.lock->setEnabled(false);
   const Finish finish{steps};
 
-  const PaymentConfirmation confirmation = steps.confirm ? steps.confirm() : PaymentConfirmation{true, {}, false, {}};
+  const PaymentConfirmation confirmation =
+      steps.confirm ? steps.confirm()
+      : call.confirm == ConfirmKind::Question
+          ? PaymentConfirmation{ui::AskYesNo(call.confirmText, false, QString(), window), {}, false, {}}
+          : PaymentConfirmation{true, {}, false, {}};
   if (!confirmation.confirmed) return false;
   SaleCredentials credentials;
   if (call.confirm == ConfirmKind::PaymentDialog) {
@@ -110,7 +127,8 @@ bool RunSale(SaleHost& host, const SaleSteps& steps) {
 
   SaleReply reply;
   {
-    // The panel goes also when the call throws.
+    // The window stays while the call runs; the panel goes also when the call throws.
+    const BusyScope running(window);
     struct Busy {
       SaleHost& host;
       bool shown;
@@ -120,6 +138,10 @@ bool RunSale(SaleHost& host, const SaleSteps& steps) {
     } busy{host, !call.busyText.isEmpty()};
     if (busy.shown) host.showBusy(call.busyText);
     reply = steps.submit(credentials);
+  }
+  if (reply.refused) {
+    ui::InfoBox(*reply.refused, QString(), window);
+    return false;
   }
 
   if (const std::optional<SaleMessage> message = SaleReportMessage(report, reply.result)) {

@@ -5,14 +5,16 @@
 //   main window's totals -> focus back to the page's first input.
 //
 // A kind of sale plugs in with
-//   - a row in SaleCallRows() (sale_calls.cpp): its confirmation, command
-//     code and busy panel text;
+//   - a row in SaleCallRows() (sale_calls.cpp): its confirmation (kind, and
+//     the dialog's caption or the question), command code and busy panel
+//     text, read from there by the procedure and the page alike;
 //   - a row in SaleReportRows() (client/core/sale/sale_report.cpp): how its
 //     results are told;
-//   - a SaleSteps of its page: the checks in their order, the confirmation's
-//     contents, the request builder that makes the call (through SendSale,
-//     which journals it), and what the page does after a sale that went
-//     through.
+//   - a SaleSteps of its page: the checks in their order (texts the clerk
+//     typed included: UnreadableText), the confirmation's contents, the
+//     request builder that makes the call (through SendSale, which journals
+//     it with the sale's amount), and what the page does after a sale that
+//     went through.
 // Nothing else: the procedure itself never changes for a new kind of sale.
 #pragma once
 
@@ -26,6 +28,7 @@
 
 #include "client/core/sale/sale_report.h"
 #include "client/shell/confirm/pay_config_form.h"
+#include "common/money.h"
 #include "common/records.h"
 
 class QAbstractButton;
@@ -41,8 +44,8 @@ class SaleHost {
   // The busy panel with its text, painted before the call goes out.
   virtual void showBusy(const QString& text) = 0;
   virtual void hideBusy() = 0;
-  // The status pane after a sale: the account balance in fen.
-  virtual void showBalance(int32_t balanceFen) = 0;
+  // The status pane after a sale: the account balance.
+  virtual void showBalance(Money balance) = 0;
   // The main window's day totals (OnSaleDone), when the window has a handler.
   virtual void saleDone(const SaleSummary& summary) = 0;
 };
@@ -57,11 +60,9 @@ enum class ConfirmKind {
 // How a kind of sale calls the server.
 struct SaleCallRow {
   SaleMember member;
-  const char* button;       // objectName of the button that sells
   ConfirmKind confirm;
-  QString confirmText;      // the dialog's caption or the question
-  const char* exportName;
-  int commandCode;          // -1: the export takes none
+  QString confirmText;      // the payment dialog's caption or the question; empty otherwise
+  int commandCode;          // the export's command code; -1: the export takes none
   QString busyText;         // empty: no busy panel
 };
 const std::vector<SaleCallRow>& SaleCallRows();
@@ -87,13 +88,17 @@ struct SaleCredentials {
 struct SaleReply {
   SaleResult result;      // return code, status, offset 4, server message
   int32_t balance = 0;    // reply offset 9, fen
+  // Nothing was sent: a text of the request has no GBK form. Says which.
+  std::optional<QString> refused;
 };
+inline SaleReply RefusedSale(const QString& why) { return SaleReply{{}, 0, why}; }
 
 struct SaleSteps {
   SaleMember member = SaleMember::PhoneTopUp;
   std::function<std::optional<SaleRefusal>()> check;
-  // For the payment dialog: shows it (ConfirmPayment with the page's
-  // contents). Other confirmations: confirmed or not, no password.
+  // For the payment dialog: shows it (ConfirmSale with the page's contents).
+  // A page dialog: confirmed or not, no password. Empty for a question: the
+  // procedure asks the row's.
   std::function<PaymentConfirmation()> confirm;
   // Fills the zeroed request and calls the export (the busy panel is up).
   std::function<SaleReply(const SaleCredentials&)> submit;
@@ -104,13 +109,19 @@ struct SaleSteps {
   QPointer<QAbstractButton> lock;
 };
 
+// The payment dialog of a sale, with the caption of its row.
+PaymentConfirmation ConfirmSale(SaleMember member, const QString& numberLabel, const QString& numberText,
+                                Money amount, const QString& amountLabel, const QString& unit,
+                                const QString& location, QWidget* parent);
+
 // Every call of a sale's export goes through this: the sale is written to
-// the local journal before `call` sends the request, and takes its outcome
-// after.
-int SendSale(SaleMember member, const AddMoneyRequest& request, AddMoneyReply* reply,
+// the local journal, with what it costs (`amount`), before `call` sends the
+// request, and takes its outcome after.
+int SendSale(SaleMember member, const AddMoneyRequest& request, Money amount, AddMoneyReply* reply,
              const std::function<int(AddMoneyReply*)>& call);
 
-// Runs one sale. True when it went through.
+// Runs one sale. True when it went through. While its call runs the
+// window refuses to close and ignores Esc (BusyScope).
 bool RunSale(SaleHost& host, const SaleSteps& steps);
 
 // ---- sales made in a run of many (a batch): no checks, no confirmation and
@@ -120,9 +131,10 @@ bool RunSale(SaleHost& host, const SaleSteps& steps);
 // The pay-password digest of the operator number and the password typed;
 // nothing when the password has no GBK form.
 std::optional<std::string> PayPasswordDigest(const QString& password);
-// Calls submit and tells its result as RunSale would, without a box: a sale
-// that went through updates the balance pane and the day's totals and gives
-// nothing; any other result gives the text the box would have shown.
+// Calls submit (the window guarded as RunSale guards it) and tells its
+// result as RunSale would, without a box: a sale that went through updates
+// the balance pane and the day's totals and gives nothing; any other result
+// gives the text the box would have shown.
 std::optional<QString> SubmitWithoutDialogs(SaleHost& host, SaleMember member,
                                             const std::function<SaleReply()>& submit);
 
@@ -132,6 +144,6 @@ struct BalancePane {
   QString text;
   bool low = false;
 };
-BalancePane BalancePaneText(int32_t balanceFen);
+BalancePane BalancePaneText(Money balance);
 
 }  // namespace marlo

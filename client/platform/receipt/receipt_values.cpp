@@ -3,17 +3,17 @@
 #include <optional>
 
 #include "client/core/state/client_state.h"
+#include "common/money.h"
 #include "common/text.h"
 
 namespace marlo::receipt {
 namespace {
 
-std::optional<double> AmountAboveZero(const QString& amountText) {
-  const QString trimmed = amountText.trimmed();
-  if (trimmed.isEmpty()) return std::nullopt;
-  bool ok = false;
-  const double amount = trimmed.toDouble(&ok);
-  if (!ok || !(amount > 0)) return std::nullopt;
+// The amount box's text read as a sale reads it; nothing when it holds no
+// amount above zero.
+std::optional<Money> AmountAboveZero(const QString& amountText) {
+  const std::optional<Money> amount = ParseYuan(amountText.trimmed().toStdString());
+  if (!amount || !amount->positive()) return std::nullopt;
   return amount;
 }
 
@@ -24,10 +24,10 @@ bool Is(const QString& name, const char* variable) { return name.compare(QLatin1
 QVariant QuickTopUpReceiptValue(const QString& name, const QString& amountText, const QString& numberText,
                                 const ClientState& settings, const QDateTime& now) {
   if (Is(name, "PayMoney") || Is(name, "DXMoney") || Is(name, "PayItem")) {
-    const std::optional<double> amount = AmountAboveZero(amountText);
+    const std::optional<Money> amount = AmountAboveZero(amountText);
     if (!amount) return QVariant(QMetaType::fromType<QString>());  // Null
-    if (Is(name, "PayMoney")) return *amount;
-    if (Is(name, "DXMoney")) return QString::fromStdString(AmountInWords(*amount));
+    if (Is(name, "PayMoney")) return amount->yuan();
+    if (Is(name, "DXMoney")) return QString::fromStdString(AmountInWords(amount->yuan()));
     return QString::fromStdString(settings.PayItemName);
   }
   if (Is(name, "JFDate")) return now.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "client/core/journal/journal_kinds.h"
+#include "client/platform/grid/cell_money.h"
 #include "common/dataset.h"
 
 namespace marlo {
@@ -20,7 +21,7 @@ constexpr StateName kStates[] = {
 };
 
 
-GridColumn Money(const char* field, const char* title) {
+GridColumn MoneyColumn(const char* field, const char* title) {
   GridColumn c = MakeGridColumn(field, title, 80);
   c.displayFormat = QStringLiteral("0.00");
   c.alignment = Qt::AlignRight | Qt::AlignVCenter;
@@ -57,19 +58,21 @@ std::vector<GridColumn> JournalColumns() {
   GridColumn target = MakeGridColumn("Target", "号码/账号", 120);
   target.footer = GridFooter::Text;
   target.footerFormat = QStringLiteral("本页合计：");
-  GridColumn amount = Money("Amount", "金额");
-  amount.footer = GridFooter::Sum;
-  amount.footerFormat = QStringLiteral("0.00");
+  // The page's total adds the sales the server booked only.
+  GridColumn booked = MoneyColumn("BookedAmount", "成交金额");
+  booked.footer = GridFooter::Sum;
+  booked.footerFormat = QStringLiteral("0.00");
   return {sentAt,
           MakeGridColumn("KindName", "交易类型", 90),
           target,
-          amount,
+          MoneyColumn("Amount", "金额"),
+          booked,
           MakeGridColumn("State", "交易状态", 80, states),
           MakeGridColumn("CarrierType", "缴费确认", 80,
                  {{-1, -1, QStringLiteral("缴费失败")}, {0, 0, QStringLiteral("等待处理")},
                   {1, 3, QStringLiteral("正在缴费")}, {4, 6, QStringLiteral("缴费成功")}}),
           MakeGridColumn("RecordID", "流水号", 80),
-          Money("Balance", "账户余额"),
+          MoneyColumn("Balance", "账户余额"),
           MakeGridColumn("ReturnCode", "返回码", 60),
           MakeGridColumn("Status", "状态码", 60),
           MakeGridColumn("SaleSeq", "交易序号", 80),
@@ -80,8 +83,8 @@ void LoadJournalRows(DataSet& target, const std::vector<JournalEntry>& entries) 
   DataSet fresh;
   for (const auto& [name, type] :
        {std::pair{"SentAt", FieldType::DateTime}, {"KindName", FieldType::Text}, {"Target", FieldType::Text},
-        {"Amount", FieldType::Float}, {"State", FieldType::Integer}, {"CarrierType", FieldType::Integer},
-        {"RecordID", FieldType::Integer}, {"Balance", FieldType::Float}, {"ReturnCode", FieldType::Integer},
+        {"Amount", FieldType::Currency}, {"BookedAmount", FieldType::Currency}, {"State", FieldType::Integer}, {"CarrierType", FieldType::Integer},
+        {"RecordID", FieldType::Integer}, {"Balance", FieldType::Currency}, {"ReturnCode", FieldType::Integer},
         {"Status", FieldType::Integer}, {"SaleSeq", FieldType::Integer}, {"Attempt", FieldType::Integer}})
     fresh.addField(name, type);
   fresh.open();
@@ -89,10 +92,11 @@ void LoadJournalRows(DataSet& target, const std::vector<JournalEntry>& entries) 
     const bool booked = e.state == JournalState::Booked;
     Value sentAt;
     if (auto when = DateTime::parse(e.sentAt)) sentAt = *when;
-    fresh.appendRow({sentAt, JournalKindName(e.kind).toStdString(), e.target, e.amount / 100.0,
-                     static_cast<std::int64_t>(e.state), Optional(e.carrierType),
-                     booked ? Value{static_cast<std::int64_t>(e.recordId)} : Value{},
-                     booked ? Value{e.balance / 100.0} : Value{}, Optional(e.returnCode), Optional(e.status),
+    fresh.appendRow({sentAt, JournalKindName(e.kind).toStdString(), e.target, CellOfMoney(e.amount),
+                     booked ? CellOfMoney(e.amount) : Value{}, static_cast<std::int64_t>(e.state),
+                     Optional(e.carrierType), booked ? Value{static_cast<std::int64_t>(e.recordId)} : Value{},
+                     booked ? CellOfMoney(Money::FromFen(e.balance)) : Value{}, Optional(e.returnCode),
+                     Optional(e.status),
                      static_cast<std::int64_t>(e.saleSeq), static_cast<std::int64_t>(e.attempt)});
   }
   target.close();

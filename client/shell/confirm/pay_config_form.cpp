@@ -19,7 +19,7 @@ void TPayConfigForm::showEvent(QShowEvent* event) {
 }
 
 PaymentConfirmation ConfirmPayment(const QString& caption, const QString& numberLabel, const QString& numberText,
-                                   double amount, const QString& amountLabel, const QString& unit,
+                                   Money amount, const QString& amountLabel, const QString& unit,
                                    const QString& location, QWidget* parent) {
   TPayConfigForm form(parent);
   Ui::TPayConfigForm& ui = form.ui();

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+#include "common/money.h"
+
 namespace Ui {
 class TPayConfigForm;
 }
@@ -39,10 +41,11 @@ struct PaymentConfirmation {
   QString arrearsPerson;  // trimmed
 };
 
-// Shows the dialog modally. The dialog checks nothing: an empty password
+// Shows the dialog modally. `amount` is shown with two decimals and the unit
+// (a quantity of units travels as hundredths, as an amount does in fen). The dialog checks nothing: an empty password
 // comes back empty and the server judges it.
 PaymentConfirmation ConfirmPayment(const QString& caption, const QString& numberLabel, const QString& numberText,
-                                   double amount, const QString& amountLabel, const QString& unit,
+                                   Money amount, const QString& amountLabel, const QString& unit,
                                    const QString& location = QString(), QWidget* parent = nullptr);
 
 }  // namespace marlo

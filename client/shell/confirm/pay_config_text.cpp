@@ -27,8 +27,8 @@ QString GroupNumber(const QString& number) {
   }
 }
 
-QString AmountText(double amount, const QString& unit) {
-  return QString::number(amount, 'f', 2) + QLatin1Char(' ') + unit;
+QString AmountText(Money amount, const QString& unit) {
+  return QString::fromStdString(FormatYuan(amount)) + QLatin1Char(' ') + unit;
 }
 
 }  // namespace marlo

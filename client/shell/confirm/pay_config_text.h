@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include "common/money.h"
+
 namespace marlo {
 
 // The number in groups by its length: 11 characters as 3-4-4, 8 as 4-4,
@@ -10,6 +12,6 @@ namespace marlo {
 QString GroupNumber(const QString& number);
 
 // The amount with two decimals, a blank and the unit: "50.00 元".
-QString AmountText(double amount, const QString& unit);
+QString AmountText(Money amount, const QString& unit);
 
 }  // namespace marlo

@@ -17,7 +17,10 @@ std::optional<LoginRequest> BuildLoginRequest(const QString& userNo, const QStri
   }
   LoginRequest request{};
   request.one = 1;
-  SetText(request.userNo, user);
+  if (!SetText(request.userNo, user)) {  // checked above: has a GBK form
+    if (error) *error = QStringLiteral("用户名含有无法识别的字符！");
+    return std::nullopt;
+  }
   SetFixed(request.passwordDigest, PasswordDigest(*userGbk, *passwordGbk, DigestKey::Login));
   return request;
 }

@@ -106,8 +106,8 @@ void TMainForm::RzBitBtn1Click() { quickTopUp(TopUpButton::OutOfProvince); }
 
 void TMainForm::quickTopUp(TopUpButton button) {
   if (topUpBusy_) return;
-  int32_t fen = 0;
-  if (const std::optional<TopUpRefusal> refusal = CheckQuickTopUp(ui->edtTel->text(), ui->edtMoney->text(), &fen)) {
+  Money amount;
+  if (const std::optional<TopUpRefusal> refusal = CheckQuickTopUp(ui->edtTel->text(), ui->edtMoney->text(), &amount)) {
     if (refusal->error) ui::ErrorBox(refusal->text, QString(), this);
     else ui::InfoBox(refusal->text, QStringLiteral("系统提示"), this);
     QLineEdit* field = refusal->focus == TopUpField::Number ? ui->edtTel : ui->edtMoney;
@@ -119,7 +119,7 @@ void TMainForm::quickTopUp(TopUpButton button) {
   auto rest = [this] { QTimer::singleShot(kRestAfterSaleMs, this, [this] { topUpBusy_ = false; }); };
 
   const PaymentConfirmation confirm =
-      ConfirmPayment(QStringLiteral("缴费确认"), QStringLiteral("被充手机号码："), ui->edtTel->text(), fen / 100.0,
+      ConfirmPayment(QStringLiteral("缴费确认"), QStringLiteral("被充手机号码："), ui->edtTel->text(), amount,
                      QStringLiteral("充 值 金 额："), QStringLiteral("元"), QString(), this);
   if (!confirm.confirmed) {
     ui->edtTel->setFocus();
@@ -137,12 +137,20 @@ void TMainForm::quickTopUp(TopUpButton button) {
   }
   QuickTopUpFields fields;
   fields.number = ui->edtTel->text().trimmed();
-  fields.fen = fen;
+  fields.amount = amount;
   fields.location = ui->stLocal->text();
   fields.cardType = ui->stCardType->text();
   fields.button = button;
   fields.payDigest = PasswordDigest(*user, *password, DigestKey::Pay);
-  const AddMoneyRequest request = BuildQuickTopUpRequest(state, fields);
+  QString unreadable;
+  const std::optional<AddMoneyRequest> built = BuildQuickTopUpRequest(state, fields, &unreadable);
+  if (!built) {
+    ui::InfoBox(unreadable, QStringLiteral("系统提示"), this);
+    ui->edtTel->setFocus();
+    rest();
+    return;
+  }
+  const AddMoneyRequest& request = *built;
 
   Panel1->setGeometry(ui->pnlJF->rect());
   Panel1->raise();
@@ -162,7 +170,7 @@ void TMainForm::quickTopUp(TopUpButton button) {
   inServerCall_ = true;
   const SaleMember member =
       button == TopUpButton::Main ? SaleMember::QuickTopUpMain : SaleMember::QuickTopUpProvince;
-  const int rc = SendJournaled(JournalKindOf(member), request, &reply,
+  const int rc = SendJournaled(JournalKindOf(member), request, amount, &reply,
                                [&request](AddMoneyReply* r) { return AddMoney(request, r, 0, false); });
   inServerCall_ = false;
   // The answer is in: no question or message is asked under the panel.
@@ -179,7 +187,7 @@ void TMainForm::quickTopUp(TopUpButton button) {
     ShowSaleTotals(sale, true);
     // The carrier's outcome is told when it comes, as for the payment window's top-ups.
     if (TCheckNetState* worker = state.workers.checkNetState)
-      worker->AddPending(reply.recordId, request.amount, fields.number.toStdString());
+      worker->AddPending(reply.recordId, amount, fields.number.toStdString());
     if (state.IsNeedPrint && ui::AskYesNo(QStringLiteral("充值完成,是否打印收据?"), false, QString(), this))
       printQuickTopUpReceipt();
     ui->edtTel->clear();

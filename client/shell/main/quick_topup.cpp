@@ -1,11 +1,8 @@
 #include "client/shell/main/quick_topup.h"
 
-#include <QLocale>
-
-#include <cmath>
-
 #include "client/core/sale/sale_report.h"
 #include "client/core/state/client_state.h"
+#include "client/core/text/wire_text.h"
 
 namespace marlo {
 namespace {
@@ -18,24 +15,40 @@ bool AllDigits(const QString& text) {
 
 }  // namespace
 
-std::optional<double> ParseAmount(const QString& text) {
-  const QString t = text.trimmed();
-  if (t.isEmpty()) return std::nullopt;
-  bool ok = false;
-  const double value = QLocale::c().toDouble(t, &ok);
-  if (!ok || !std::isfinite(value)) return std::nullopt;
-  return value;
+std::optional<Money> ReadSaleAmount(const QString& text, AmountProblem* why) {
+  const auto fail = [why](AmountProblem problem) -> std::optional<Money> {
+    if (why) *why = problem;
+    return std::nullopt;
+  };
+  MoneyError error = MoneyError::Empty;
+  const std::optional<Money> amount = ParseYuan(text.trimmed().toStdString(), &error);
+  if (!amount) {
+    switch (error) {
+      case MoneyError::Empty:
+      case MoneyError::Signed: return fail(AmountProblem::Missing);
+      case MoneyError::NotDecimal: return fail(AmountProblem::NotANumber);
+      case MoneyError::TooManyDecimals: return fail(AmountProblem::TooPrecise);
+      case MoneyError::TooLarge: return fail(AmountProblem::TooLarge);
+    }
+  }
+  if (!amount->positive()) return fail(AmountProblem::Missing);
+  if (!WireFen(*amount)) return fail(AmountProblem::TooLarge);
+  return amount;
 }
 
-std::optional<TopUpRefusal> CheckQuickTopUp(const QString& numberText, const QString& amountText, int32_t* fen) {
+QString TooPreciseText() { return QStringLiteral("充值金额最多只能有两位小数！"); }
+QString TooLargeText() { return QStringLiteral("充值金额超出范围！"); }
+
+std::optional<TopUpRefusal> CheckQuickTopUp(const QString& numberText, const QString& amountText, Money* amountOut) {
   const QString number = numberText.trimmed();
   if (number.isEmpty()) return TopUpRefusal{QStringLiteral("请输入充值电话号码！"), TopUpField::Number};
-  const TopUpRefusal noAmount{QStringLiteral("请输入充值金额！"), TopUpField::Amount, true};
-  if (amountText.trimmed().isEmpty()) return noAmount;
-  const std::optional<double> amount = ParseAmount(amountText);
-  if (!amount)
+  AmountProblem problem = AmountProblem::Missing;
+  const std::optional<Money> amount = ReadSaleAmount(amountText, &problem);
+  if (!amount && problem == AmountProblem::Missing)
+    return TopUpRefusal{QStringLiteral("请输入充值金额！"), TopUpField::Amount, true};
+  if (!amount && problem == AmountProblem::NotANumber)
     return TopUpRefusal{QStringLiteral("“%1”不是有效的金额").arg(amountText), TopUpField::Amount, false, true};
-  if (*amount <= 0) return noAmount;
+  if (!amount && problem == AmountProblem::TooPrecise) return TopUpRefusal{TooPreciseText(), TopUpField::Amount};
   // The limit the operator meets is "at most six"; seven passes although
   // the message asks for more than seven.
   if (number.size() <= 6)
@@ -45,22 +58,31 @@ std::optional<TopUpRefusal> CheckQuickTopUp(const QString& numberText, const QSt
   if (!AllDigits(number))
     return TopUpRefusal{QStringLiteral("手机号码只能包含数字，请输入正确的手机号码！"), TopUpField::Number};
   // The wire carries fen in 32 bits.
-  if (*amount * 100 > 2147483647.0) return TopUpRefusal{QStringLiteral("充值金额超出范围！"), TopUpField::Amount};
-  if (fen) *fen = YuanToFen(*amount);
+  if (!amount) return TopUpRefusal{TooLargeText(), TopUpField::Amount};
+  if (amountOut) *amountOut = *amount;
   return std::nullopt;
 }
 
-int32_t YuanToFen(double yuan) { return static_cast<int32_t>(std::nearbyint(yuan * 100)); }
-
-AddMoneyRequest BuildQuickTopUpRequest(ClientState& state, const QuickTopUpFields& fields) {
+std::optional<AddMoneyRequest> BuildQuickTopUpRequest(ClientState& state, const QuickTopUpFields& fields,
+                                                      QString* refusal) {
+  const std::optional<int32_t> fen = WireFen(fields.amount);
+  if (!fen) {
+    if (refusal) *refusal = TooLargeText();
+    return std::nullopt;
+  }
   AddMoneyRequest r{};
   r.itemId = 0;
   r.accountId = state.AccountID;
-  SetText(r.target, fields.number.toStdString());
-  r.amount = fields.fen;
+  r.amount = *fen;
   r.attempt = 0;
-  SetText(r.detail2, fields.location.toStdString());
-  SetText(r.detail3, fields.cardType.toStdString());
+  WireFields texts;
+  texts.put(r.target, fields.number, QStringLiteral("手机号"))
+      .put(r.detail2, fields.location, QStringLiteral("归属地"))
+      .put(r.detail3, fields.cardType, QStringLiteral("卡类型"));
+  if (!texts.ok()) {
+    if (refusal) *refusal = *texts.refusal();
+    return std::nullopt;
+  }
   r.kind = 1;
   r.subKind = CityIdOf(fields.button);
   SetRaw(r.payDigest, fields.payDigest);

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "common/money.h"
 #include "common/records.h"
 
 namespace marlo {
@@ -28,27 +29,38 @@ struct TopUpRefusal {
   bool error = false;
 };
 
-// The amount as typed: a decimal number (leading and trailing blanks
-// allowed). nullopt for anything else.
-std::optional<double> ParseAmount(const QString& text);
+// What is wrong with an amount typed in yuan for a sale.
+enum class AmountProblem {
+  Missing,     // empty, zero, signed ("-5", "-0")
+  NotANumber,  // "5元", "1,250", "5e1"
+  TooPrecise,  // more than two decimals ("0.005", "1.005")
+  TooLarge,    // more fen than the request's 32-bit field holds
+};
+// The amount typed for a sale: above zero, at most two decimals, blanks
+// around it allowed, and within the request's fen field (so WireFen of it
+// always succeeds). nullopt with the reason otherwise.
+std::optional<Money> ReadSaleAmount(const QString& text, AmountProblem* why);
+// "充值金额最多只能有两位小数！" and "充值金额超出范围！".
+QString TooPreciseText();
+QString TooLargeText();
 
-// nullopt when the number and amount pass every check; the amount in fen
-// goes to *fen.
-std::optional<TopUpRefusal> CheckQuickTopUp(const QString& numberText, const QString& amountText, int32_t* fen);
-
-// Yuan to fen, to the nearest fen, halves to even.
-int32_t YuanToFen(double yuan);
+// nullopt when the number and amount pass every check; the amount goes to
+// *amount.
+std::optional<TopUpRefusal> CheckQuickTopUp(const QString& numberText, const QString& amountText, Money* amount);
 
 // The request of one quick top-up. state.SaleSeq is raised first.
 struct QuickTopUpFields {
   QString number;    // trimmed
-  int32_t fen = 0;
+  Money amount;      // passed ReadSaleAmount
   QString location;  // the home location shown
   QString cardType;  // the card type shown
   TopUpButton button = TopUpButton::Main;
   std::string payDigest;
 };
-AddMoneyRequest BuildQuickTopUpRequest(ClientState& state, const QuickTopUpFields& fields);
+// nullopt (SaleSeq untouched, the field's refusal in *refusal) when a text
+// has no GBK form.
+std::optional<AddMoneyRequest> BuildQuickTopUpRequest(ClientState& state, const QuickTopUpFields& fields,
+                                                      QString* refusal = nullptr);
 
 // The message of a sale's result; no text for a sale that went through.
 struct TopUpMessage {

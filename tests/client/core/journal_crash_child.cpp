@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   request.accountId = login.accountId;
   request.saleSeq = login.saleSeqSeed + 1;
   AddMoneyReply reply{};
-  SendJournaled(&journal, "quick", request, &reply, [&](AddMoneyReply* r) {
+  SendJournaled(&journal, "quick", request, Money::FromYuan(50), &reply, [&](AddMoneyReply* r) {
     if (send) AddMoney(request, r, 0, false);
     std::printf("ready\n");
     std::fflush(stdout);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "client/core/journal/journaled_send.h"
+#include "client/core/journal/reconcile.h"
 #include "common/datetime.h"
 #include "temp_dir.h"
 
@@ -58,7 +59,7 @@ TEST(SaleJournal, EachSaleIsOnDiskBeforeItLeavesAndTakesItsOutcome) {
     const AddMoneyRequest request = Sale(5, ++seq, "13800138000", 5000);
     AddMoneyReply reply{};
     std::string seenByCall;
-    const int rc = SendJournaled(&journal, "topup", request, &reply, [&](AddMoneyReply* r) {
+    const int rc = SendJournaled(&journal, "topup", request, Money::FromFen(5000), &reply, [&](AddMoneyReply* r) {
       seenByCall = StatesOnDisk(path, "SELECT State FROM tSaleJournal ORDER BY ID DESC LIMIT 1");
       r->status = c.status;
       r->value = 4980;
@@ -75,7 +76,7 @@ TEST(SaleJournal, EachSaleIsOnDiskBeforeItLeavesAndTakesItsOutcome) {
     EXPECT_EQ(e.saleSeq, seq);
     EXPECT_EQ(e.attempt, 1);
     EXPECT_EQ(e.target, "13800138000");
-    EXPECT_EQ(e.amount, 5000);
+    EXPECT_EQ(e.amount, Money::FromFen(5000));
     EXPECT_EQ(e.returnCode, c.returnCode);
     // Only a booked sale keeps what the reply said of the money.
     EXPECT_EQ(e.recordId, c.state == JournalState::Booked ? 77 : 0);
@@ -90,9 +91,9 @@ TEST(SaleJournal, ASaleLeftSentByARunThatEndedIsUnknownAtTheNextOpen) {
   {
     SaleJournal journal;
     ASSERT_TRUE(journal.open(path));
-    mine = journal.begin(JournalSaleOf("quick", Sale(5, 9, "13800138000", 5000)));
-    journal.begin(JournalSaleOf("quick", Sale(6, 3, "13900139000", 3000)));
-    const int64_t answered = journal.begin(JournalSaleOf("quick", Sale(5, 10, "13700137000", 1000)));
+    mine = journal.begin(JournalSaleOf("quick", Sale(5, 9, "13800138000", 5000), Money::FromFen(5000)));
+    journal.begin(JournalSaleOf("quick", Sale(6, 3, "13900139000", 3000), Money::FromFen(3000)));
+    const int64_t answered = journal.begin(JournalSaleOf("quick", Sale(5, 10, "13700137000", 1000), Money::FromFen(1000)));
     journal.finish(answered, 0, AddMoneyReply{});
     EXPECT_TRUE(journal.unknown(5).empty());  // in flight in this run: not for reconciliation
   }
@@ -118,9 +119,9 @@ TEST(SaleJournal, TheDaysEntriesByStateAndNumber) {
   TempDir dir;
   SaleJournal journal;
   ASSERT_TRUE(journal.open(dir.file("clidata.db")));
-  const int64_t a = journal.begin(JournalSaleOf("topup", Sale(5, 1, "13800138000", 5000)));
-  const int64_t b = journal.begin(JournalSaleOf("qq", Sale(5, 2, "10%_001", 1000)));
-  journal.begin(JournalSaleOf("topup", Sale(5, 3, "13900139000", 2000)));
+  const int64_t a = journal.begin(JournalSaleOf("topup", Sale(5, 1, "13800138000", 5000), Money::FromFen(5000)));
+  const int64_t b = journal.begin(JournalSaleOf("qq", Sale(5, 2, "10%_001", 1000), Money::FromFen(1000)));
+  journal.begin(JournalSaleOf("topup", Sale(5, 3, "13900139000", 2000), Money::FromFen(2000)));
   journal.finish(a, 7, AddMoneyReply{});
   journal.finish(b, 0, AddMoneyReply{});
   const std::string today = DateTime::now().toString().substr(0, 10);
@@ -134,6 +135,19 @@ TEST(SaleJournal, TheDaysEntriesByStateAndNumber) {
   EXPECT_EQ(seqs({today, {}, "0013"}), "31");
   EXPECT_EQ(seqs({today, {}, "%_"}), "2");  // the text is matched as it is, not as a pattern
   EXPECT_EQ(seqs({"2001-01-01", {}, {}}), "");
+}
+
+TEST(SaleJournal, ANoticeWeComposeKeepsWhatGbkCanHold) {
+  JournalEntry entry;
+  entry.target = "13800138000";
+  entry.amount = Money::FromFen(5001);
+  MessageRecord notice = ReconcileNotice({{entry, true}}, 0);
+  EXPECT_EQ(GetText(notice.title), "交易确认");
+  EXPECT_EQ(GetText(notice.content), "13800138000 50.01 元：已确认成功");
+  // A character without a GBK form is not a reason to lose the notice.
+  entry.target = "13800138000\xF0\x9F\x98\x80";
+  notice = ReconcileNotice({{entry, false}}, 0);
+  EXPECT_EQ(GetText(notice.content), "13800138000? 50.01 元：未成交，可重新提交");
 }
 
 }  // namespace

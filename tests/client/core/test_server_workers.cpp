@@ -159,9 +159,9 @@ TEST_F(ServerWorkers, PendingTopUpsAreFollowedToTheirEnd) {
   AddTodayRow(list, failed, "13905190004", 3000);
 
   startWorker();
-  worker->AddPending(999999, 100, "13800000000");  // no such order: stays, and must not block the others
-  worker->AddPending(done, 5000, "13905190000");
-  worker->AddPending(failed, 3000, "13905190004");
+  worker->AddPending(999999, Money::FromFen(100), "13800000000");  // no such order: stays, and must not block the others
+  worker->AddPending(done, Money::FromFen(5000), "13905190000");
+  worker->AddPending(failed, Money::FromFen(3000), "13905190004");
   ASSERT_TRUE(WaitUntil([&] { return heard.titled("缴费成功").size() + heard.titled("缴费失败").size() >= 2; }));
   Spin(200);
   EXPECT_EQ(heard.titled("缴费成功"), std::vector<std::string>{"13905190000 缴费 50 元 成功！"});
@@ -183,7 +183,7 @@ TEST_F(ServerWorkers, ExitDuringACallToASilentServerWaitsForTheWorker) {
     running = new TCheckNetState(*data, State(), kQuick, {});
     State().workers.checkNetState = running;
     ASSERT_TRUE(WaitUntil([&] { return running->started(); }));
-    running->AddPending(999999, 100, "13800000000");
+    running->AddPending(999999, Money::FromFen(100), "13800000000");
   };
   steps.runLoop = [&] {
     session.freeze(true);

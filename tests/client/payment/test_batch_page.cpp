@@ -141,6 +141,48 @@ TEST(BatchPage, ARefusedRowStaysWithItsRemarkAndTheOthersAreBooked) {
   EXPECT_EQ(s.rows().size(), 2);
 }
 
+TEST(BatchPage, AnOddAmountIsRefusedAtLoadNamingItsRowAndEveryRowLoadedIsBookedAsShown) {
+  BatchSetup s;
+  ASSERT_TRUE(s.loggedIn) << s.server.log();
+  test::TestDb db(s.server.dbPath());
+  const int64_t balance = db.integer(kBalance);
+  const int64_t lastRecord = db.integer("SELECT max(MainID) FROM tJFRecord");
+  ASSERT_TRUE(s.load({{Text("13912340031"), 20}}));
+  // Cells that a rounding reader would have sent as another figure than the
+  // one shown (1.005 as 100 fen, 0.005 as 0, 10.125 as 1012) or wrapped.
+  const std::vector<std::pair<xls::Cell, const char*>> odd = {
+      {1.005, "第3行的缴费金额不正确！"},       {0.005, "第3行的缴费金额不正确！"},
+      {10.125, "第3行的缴费金额不正确！"},      {42949673.0, "第3行的缴费金额不正确！"},
+      {Text("1,250"), "第3行的缴费金额不正确！"}, {Text("-0"), "第3行的缴费金额不正确！"},
+  };
+  for (const auto& [cell, message] : odd) {
+    xls::Sheet sheet;
+    sheet.titles = {"手机号码", "缴费金额"};
+    sheet.rows = {{Text("13912340032"), 10.0}, {Text("13912340033"), cell}, {Text("13912340034"), 30.0}};
+    std::string error;
+    ASSERT_TRUE(xls::WriteWorkbook(s.dir.file("odd.xls"), sheet, &error)) << error;
+    s.boxes->clear();
+    EXPECT_FALSE(s.page->LoadWorkbook(QString::fromStdString(s.dir.file("odd.xls")))) << message;
+    EXPECT_EQ(s.boxes->texts(), QStringList{QString::fromUtf8(message)});
+    EXPECT_EQ(s.rows(), QStringList{"13912340031|20.00|"}) << "the rows loaded before stay";
+  }
+  EXPECT_EQ(db.integer(kBalance), balance) << "nothing was sent";
+
+  // What loads is booked as the grid shows it.
+  xls::Sheet sheet;
+  sheet.titles = {"手机号码", "缴费金额"};
+  sheet.rows = {{Text("13912340035"), Text(" 50 ")}, {Text("13912340036"), 20.0}};
+  std::string error;
+  ASSERT_TRUE(xls::WriteWorkbook(s.dir.file("even.xls"), sheet, &error)) << error;
+  ASSERT_TRUE(s.page->LoadWorkbook(QString::fromStdString(s.dir.file("even.xls"))));
+  EXPECT_EQ(s.rows(), (QStringList{"13912340035|50.00|", "13912340036|20.00|"}));
+  s.upload();
+  EXPECT_TRUE(s.rows().isEmpty());
+  EXPECT_EQ(db.text("SELECT group_concat(AddTelNum || ':' || MZFen, ',') FROM (SELECT * FROM tJFRecord WHERE MainID > " +
+                    std::to_string(lastRecord) + " AND RefMainID = 0 ORDER BY MainID)"),
+            "13912340035:-5000,13912340036:-2000");
+}
+
 TEST(BatchPage, StopTakesEffectAfterTheRowInProgress) {
   BatchSetup s;
   ASSERT_TRUE(s.loggedIn) << s.server.log();

@@ -8,6 +8,7 @@
 
 #include "client/payment/batch/batch_workbook.h"
 #include "client/payment/sale/phone_top_up.h"
+#include "client/platform/grid/cell_money.h"
 #include "common/dataset.h"
 #include "record_bytes.h"
 #include "temp_dir.h"
@@ -80,6 +81,18 @@ TEST(BatchWorkbook, AWorkbookThatCannotServeIsRefusedAndTheRowsStay) {
       {"Sheet1", {"手机号码", "缴费金额"}, {{Text("13912340003"), 0.0}}, "第2行的缴费金额不正确！"},
       {"Sheet1", {"手机号码", "缴费金额"}, {{Text("13912340003"), -50.0}}, "第2行的缴费金额不正确！"},
       {"Sheet1", {"手机号码", "缴费金额"}, {{Text("13912340003"), 3e9}}, "第2行的缴费金额不正确！"},
+      // Never rounded: an amount with more than two decimals, a sign, a
+      // grouping comma or an exponent names its row.
+      {"Sheet1", {"手机号码", "缴费金额"}, {{Text("1"), 10.0}, {Text("2"), 1.005}}, "第3行的缴费金额不正确！"},
+      {"Sheet1", {"手机号码", "缴费金额"}, {{Text("1"), 0.005}}, "第2行的缴费金额不正确！"},
+      {"Sheet1", {"手机号码", "缴费金额"}, {{Text("1"), 10.125}}, "第2行的缴费金额不正确！"},
+      {"Sheet1", {"手机号码", "缴费金额"}, {{Text("1"), 21474836.48}}, "第2行的缴费金额不正确！"},
+      {"Sheet1", {"手机号码", "缴费金额"}, {{Text("1"), Text("42949673")}}, "第2行的缴费金额不正确！"},
+      {"Sheet1", {"手机号码", "缴费金额"}, {{Text("1"), Text("1,250")}}, "第2行的缴费金额不正确！"},
+      {"Sheet1", {"手机号码", "缴费金额"}, {{Text("1"), Text("5e1")}}, "第2行的缴费金额不正确！"},
+      {"Sheet1", {"手机号码", "缴费金额"}, {{Text("1"), Text("-0")}}, "第2行的缴费金额不正确！"},
+      {"Sheet1", {"手机号码", "缴费金额"}, {{Text("1"), Text("0.00")}}, "第2行的缴费金额不正确！"},
+      {"Sheet1", {"手机号码", "缴费金额"}, {{Text("1"), Text("1.005")}}, "第2行的缴费金额不正确！"},
       {"Sheet1", {"手机号码", "缴费金额"}, {{{}, 10.0}}, "第2行缺少手机号码！"},
   };
   for (const Case& c : cases) {
@@ -107,8 +120,28 @@ TEST(BatchWorkbook, TheTemplateLoadsAsItsTwoExampleRows) {
   EXPECT_EQ(Rows(data), (std::vector<std::string>{"13800138000|50|", "13900139000|100|"}));
 }
 
+TEST(BatchWorkbook, AmountsLoadAsTheyShowAndAreSentExactly) {
+  test::TempDir dir;
+  DataSet data;
+  xls::Sheet sheet;
+  sheet.titles = {"手机号码", "缴费金额"};
+  sheet.rows = {{Text("1"), 1.01}, {Text("2"), Text(" 50 ")}, {Text("3"), 21474836.47}, {Text("4"), 0.1}};
+  ASSERT_EQ(Load(dir, sheet, data), QString());
+  EXPECT_EQ(Rows(data), (std::vector<std::string>{"1|1.01|", "2|50|", "3|21474836.47|", "4|0.1|"}));
+  const int64_t sent[] = {101, 5000, 2147483647, 10};
+  for (int row = 0; row < data.recordCount(); ++row) {
+    const std::optional<Money> amount = MoneyOfCell(data.cell(row, 1));
+    ASSERT_TRUE(amount) << row;
+    const std::optional<AddMoneyRequest> r = BatchRowRequest(17, QStringLiteral("1"), *amount, 3, {}, nullptr);
+    ASSERT_TRUE(r) << row;
+    EXPECT_EQ(+r->amount, sent[row]) << row;
+  }
+}
+
 TEST(BatchWorkbook, ARowBecomesAPhoneTopUpWithoutCustomerDetails) {
-  const AddMoneyRequest r = BatchRowRequest(17, QStringLiteral(" 13800138000 "), 50.5, 3, {"0123456789ABCDEF", 42});
+  const AddMoneyRequest r =
+      BatchRowRequest(17, QStringLiteral(" 13800138000 "), Money::FromFen(5050), 3, {"0123456789ABCDEF", 42}, nullptr)
+          .value();
   const auto* bytes = reinterpret_cast<const char*>(&r);
   EXPECT_EQ(test::Int32At(r, 0), 0);
   EXPECT_EQ(test::Int32At(r, 4), 17);
@@ -122,9 +155,10 @@ TEST(BatchWorkbook, ARowBecomesAPhoneTopUpWithoutCustomerDetails) {
   // Nothing else: the customer fields stay zero.
   EXPECT_EQ(GetText(r.detail1), "");
   EXPECT_EQ(test::Int32At(r, 311), 0);
-  // Amounts are rounded to the fen.
-  EXPECT_EQ(+BatchRowRequest(17, QStringLiteral("1"), 10.006, 3, {}).amount, 1001);
-  EXPECT_EQ(+BatchRowRequest(17, QStringLiteral("1"), 19.999, 3, {}).amount, 2000);
+  // A number that is no text GBK holds is not sent.
+  QString refusal;
+  EXPECT_FALSE(BatchRowRequest(17, QStringLiteral("1380013😀"), Money::FromYuan(1), 3, {}, &refusal));
+  EXPECT_EQ(refusal, "手机号码含有无法识别的字符！");
 }
 
 TEST(BatchWorkbook, NumberCellsReadAsTheDigitsTyped) {

@@ -46,6 +46,31 @@ TEST(BillPage, RefusalsComeInTheirOrderAndSendNothing) {
     EXPECT_EQ(s.boxes->texts(), QStringList{"请输入缴费金额！"}) << amount;
     EXPECT_EQ(QApplication::focusWidget(), s.line("edtMQFJE")) << amount;
   }
+  // Beyond the request's field: never a wrapped figure.
+  s.boxes->clear();
+  FillBill(s, "0512345678", "42949673", "");
+  EXPECT_FALSE(s.press("btnMQF"));
+  EXPECT_EQ(s.boxes->texts(), QStringList{"充值金额超出范围！"});
+  // A text GBK cannot hold is refused before the dialog, naming the field.
+  const struct {
+    const char* account;
+    const char* request;
+    const char* text;
+    const char* focus;
+  } unreadable[] = {
+      {"0512\u00A0345678", "", "缴费账号含有无法识别的字符！", "edtPayAccount"},
+      {"0512345678\U0001F600", "开发票", "缴费账号含有无法识别的字符！", "edtPayAccount"},
+      {"0512345678", "开\U0001F600发票", "顾客要求含有无法识别的字符！", "edtCusYQ"},
+  };
+  const int64_t balance = db.integer("SELECT ZHJEFen FROM tJMYH WHERE YYZH = '8001'");
+  for (const auto& c : unreadable) {
+    s.boxes->clear();
+    FillBill(s, c.account, "100", c.request);
+    EXPECT_FALSE(s.press("btnMQF")) << c.text;
+    EXPECT_EQ(s.boxes->texts(), QStringList{QString::fromUtf8(c.text)});
+    EXPECT_EQ(QApplication::focusWidget(), s.line(c.focus)) << c.text;
+  }
+  EXPECT_EQ(db.integer("SELECT ZHJEFen FROM tJMYH WHERE YYZH = '8001'"), balance);
   EXPECT_TRUE(s.in<QPushButton>("btnMQF")->isEnabled());
   EXPECT_EQ(db.integer("SELECT count(*) FROM tJFRecord"), records);
 }

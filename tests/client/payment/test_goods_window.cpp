@@ -8,7 +8,9 @@
 
 #include <set>
 
+#include "client/core/journal/sale_journal.h"
 #include "client/payment/goods/phone_jmyh_good_form.h"
+#include "common/datetime.h"
 #include "payment_fixture.h"
 #include "test_db.h"
 
@@ -104,6 +106,12 @@ TEST_F(GoodsWindow, APurchaseLowersTheRowsStockWithoutANewSearch) {
   EXPECT_EQ(cell(0, "Num"), "3");
   EXPECT_EQ(cell(0, "KCMoney"), "2997.00");
   EXPECT_EQ(stock("SJ001"), 300);
+  // The journal keeps what the purchase cost (two at the member price), not the quantity.
+  const int64_t price = db.integer("SELECT GoodHYFen FROM tGood WHERE GoodNo = 'SJ001'");
+  const std::vector<JournalEntry> sales = s.data.journal.entries({DateTime::now().toString().substr(0, 10), {}, {}});
+  ASSERT_EQ(sales.size(), 1u);
+  EXPECT_EQ(sales[0].amount, Money::FromFen(price * 2));
+  EXPECT_EQ(sales[0].charged, price * 2) << "what the server booked";
 
   s.boxes->clear();
   ASSERT_TRUE(buy({"1.5"}));

@@ -130,13 +130,18 @@ TEST_F(NumberPage, ANumberCardIsSoldOnceThroughTheCustomerDialog) {
     sim->setText(" 8986007777 ");
     dialog->findChild<QLineEdit*>("edtCusName")->setText(QStringLiteral("张三"));
     dialog->findChild<QLineEdit*>("edtZJH")->setText("320401199001011234");
+    auto* address = dialog->findChild<QLineEdit*>("edtAdress");
+    address->setText(QStringLiteral("常州\U0001F600"));
+    ok->click();  // a text GBK cannot hold: refused before the question
+    refusals = s.boxes->texts();
+    address->setText(QStringLiteral("常州"));
     ok->click();
   });
   at<QToolButton>("ToolButton4")->click();
   ASSERT_TRUE(fill.done());
   EXPECT_TRUE(planFixed);
   EXPECT_TRUE(simOpen);
-  EXPECT_EQ(refusals, QStringList{"请输入SIM 卡号"});
+  EXPECT_EQ(refusals, (QStringList{"请输入SIM 卡号", "联系地址含有无法识别的字符！"}));
   EXPECT_EQ(s.boxes->texts().last(), "提交完成");
   EXPECT_EQ(db.integer("SELECT State FROM tPhoneNum WHERE PhoneNum = '13961234567'"), 1);
   EXPECT_EQ(db.text("SELECT SIMNO || '|' || PhoneType || '|' || CusName FROM tJFRecord WHERE SaleKind = 7 AND "

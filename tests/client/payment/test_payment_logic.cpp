@@ -36,15 +36,15 @@ TEST(PhoneTopUp, ChecksComeInTheirOrder) {
       {true, "１３８", "50", "手机号码只能包含数字，请输入正确的手机号码！", F::Number, false},
       {true, "139", "30000000", "充值金额超出范围！", F::Amount, false},
       {true, " 138-0000-0000 ", "50", nullptr, F::City, false},
-      {true, "139", "0.004", "请输入充值金额！", F::Amount, true},
+      {true, "139", "0.004", "充值金额最多只能有两位小数！", F::Amount, false},
       {true, "139", "0.01", nullptr, F::City, false},
   };
   for (const Case& c : cases) {
-    int32_t fen = -1;
-    const auto refusal = CheckPhoneTopUp(c.city, QString::fromUtf8(c.number), QString::fromUtf8(c.amount), &fen);
+    Money amount;
+    const auto refusal = CheckPhoneTopUp(c.city, QString::fromUtf8(c.number), QString::fromUtf8(c.amount), &amount);
     if (c.text == nullptr) {
       EXPECT_FALSE(refusal) << c.number << " " << c.amount;
-      EXPECT_GT(fen, 0);
+      EXPECT_TRUE(amount.positive());
       continue;
     }
     ASSERT_TRUE(refusal) << c.number << " " << c.amount;
@@ -58,13 +58,15 @@ TEST(PhoneTopUp, RequestCarriesEveryFieldAtItsOffset) {
   PhoneTopUpFields f;
   f.accountId = 17;
   f.number = QStringLiteral("138-0000-0000");
-  f.fen = 5000;
+  f.amount = Money::FromYuan(50);
   f.customerName = QStringLiteral("张三");
   f.location = QStringLiteral("江苏常州");
   f.cardType = QStringLiteral("中国移动");
   f.customerBalance = 1234;
   f.cityId = 3;
-  const AddMoneyRequest r = BuildPhoneTopUpRequest(f, {"0123456789ABCDEF", 42});
+  const std::optional<AddMoneyRequest> built = BuildPhoneTopUpRequest(f, {"0123456789ABCDEF", 42}, nullptr);
+  ASSERT_TRUE(built);
+  const AddMoneyRequest& r = *built;
   const auto* bytes = reinterpret_cast<const char*>(&r);
   EXPECT_EQ(test::Int32At(r, 0), 0);
   EXPECT_EQ(test::Int32At(r, 4), 17);
@@ -118,7 +120,7 @@ TEST(Catalogs, ListsTakeTheirRowsAndCarryTheirCatalogItems) {
   EXPECT_EQ(bills[0].id.Unit, "");  // bill items carry no unit
   const std::vector<CatalogItem> qq = PaymentItems(items, 3);
   ASSERT_EQ(qq.size(), 1u);
-  EXPECT_EQ(qq[0].id.Price, 1000);  // 9.995 yuan to the nearest fen
+  EXPECT_EQ(qq[0].id.Price, 0);  // 9.995 yuan is no price in fen: never rounded into one
   EXPECT_EQ(qq[0].id.Unit, "月");
   EXPECT_EQ(qq[0].id.Memo, "按月计");
 

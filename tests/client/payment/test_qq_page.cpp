@@ -58,7 +58,13 @@ TEST(QqPage, TheServiceShowsItsUnitAndPriceAndTheChecksComeInOrder) {
       {"", "1", "请输入QQ账号！", "edtQQAccount"},
       {"12345678", "0", "请输入购买数量！", "edtQQNum"},
       {"12345678", "1.5", "请输入购买数量！", "edtQQNum"},
+      {"12345678", "99999999", "购买数量超出范围！", "edtQQNum"},
+      // A text GBK cannot hold is refused before the dialog, naming the field.
+      {"1234\u00A05678", "1", "QQ账号含有无法识别的字符！", "edtQQAccount"},
+      {"12345678\U0001F600", "1", "QQ账号含有无法识别的字符！", "edtQQAccount"},
   };
+  test::TestDb db(s.server.dbPath());
+  const int64_t balance = db.integer("SELECT ZHJEFen FROM tJMYH WHERE YYZH = '8001'");
   for (const Case& c : cases) {
     s.boxes->clear();
     FillQq(s, c.account, c.units);
@@ -66,6 +72,7 @@ TEST(QqPage, TheServiceShowsItsUnitAndPriceAndTheChecksComeInOrder) {
     EXPECT_EQ(s.boxes->texts(), QStringList{QString::fromUtf8(c.text)});
     EXPECT_EQ(QApplication::focusWidget(), s.line(c.focus)) << c.text;
   }
+  EXPECT_EQ(db.integer("SELECT ZHJEFen FROM tJMYH WHERE YYZH = '8001'"), balance);
 }
 
 TEST(QqPage, UnitsGoOutAsHundredsAndAServiceSwitchedOffIsRefused) {

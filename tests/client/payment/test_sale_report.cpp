@@ -1,11 +1,17 @@
 // How every kind of sale tells its result: (sale, return code, status) ->
 // text and caption. A new kind of sale adds its rows here.
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "client/core/sale/sale_report.h"
 #include "client/payment/sale/sale_procedure.h"
+#include "client/platform/busy_scope.h"
 
 namespace marlo {
 namespace {
@@ -100,14 +106,67 @@ TEST(SaleReport, EveryKindOfSaleTellsEachResultItsWay) {
   }
 }
 
+// A window that sells: what the procedure shows in it.
+struct WindowHost : SaleHost {
+  QWidget* saleWindow() override { return &window; }
+  void showBusy(const QString&) override {}
+  void hideBusy() override {}
+  void showBalance(Money shown) override { balance = shown; }
+  void saleDone(const SaleSummary&) override {}
+  QWidget window;
+  Money balance = Money::FromFen(-1);
+};
+
+// While the call runs the window stays: a close is refused and Esc goes nowhere.
+bool WindowHeldOpen(QWidget& window) {
+  if (!BusyScope::Running(&window)) return false;
+  QCloseEvent close;
+  QCoreApplication::sendEvent(&window, &close);
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(&window, &esc);
+  return !close.isAccepted() && window.isVisible();
+}
+
+TEST(SaleProcedure, TheWindowStaysWhileTheCallRunsAndARefusedRequestTellsWhy) {
+  WindowHost host;
+  host.window.show();
+  bool heldOpen = false;
+  SaleSteps steps;
+  steps.member = M::PhoneTopUp;
+  steps.confirm = [] { return PaymentConfirmation{true, QStringLiteral("1234"), false, {}}; };
+  steps.submit = [&](const SaleCredentials&) {
+    heldOpen = WindowHeldOpen(host.window);
+    return SaleReply{{0, 0, 5000, {}}, 123456};
+  };
+  EXPECT_TRUE(RunSale(host, steps));
+  EXPECT_TRUE(heldOpen);
+  EXPECT_FALSE(BusyScope::Running(&host.window));
+  EXPECT_EQ(host.balance, Money::FromFen(123456));
+
+  // The same in a run of many; a request that could not be built tells why
+  // and changes nothing.
+  heldOpen = false;
+  host.balance = Money::FromFen(-1);
+  EXPECT_EQ(SubmitWithoutDialogs(host, M::BatchTopUp,
+                                 [&] {
+                                   heldOpen = WindowHeldOpen(host.window);
+                                   return RefusedSale(QStringLiteral("手机号码含有无法识别的字符！"));
+                                 }),
+            QStringLiteral("手机号码含有无法识别的字符！"));
+  EXPECT_TRUE(heldOpen);
+  EXPECT_EQ(host.balance, Money::FromFen(-1));
+  EXPECT_TRUE(host.window.close()) << "free again once the call is over";
+}
+
 TEST(SaleReport, AfterASaleTheBalancePaneWarnsAtThreeHundredYuanAndBelow) {
-  const BalancePane low = BalancePaneText(30000);
+  const BalancePane low = BalancePaneText(Money::FromFen(30000));
   EXPECT_EQ(low.text, "账户余额：￥300.00 , 账户余额低于￥300元，请注意及时充值，以免影响正常缴费！");
   EXPECT_TRUE(low.low);
-  const BalancePane enough = BalancePaneText(30001);
+  const BalancePane enough = BalancePaneText(Money::FromFen(30001));
   EXPECT_EQ(enough.text, "账户余额：￥300.01");
   EXPECT_FALSE(enough.low);
-  EXPECT_TRUE(BalancePaneText(-5).low);
+  EXPECT_TRUE(BalancePaneText(Money::FromFen(-5)).low);
+  EXPECT_EQ(BalancePaneText(Money::FromFen(-5)).text.left(11), "账户余额：￥-0.05");
 }
 
 }  // namespace

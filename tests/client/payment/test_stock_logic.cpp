@@ -71,7 +71,7 @@ TEST(NumberQuery, ANumberCardFillsEveryFieldAtItsOffset) {
   f.accountId = 8;
   f.numberId = 42;
   f.number = "13961234567";
-  f.priceFen = 10000;
+  f.price = Money::FromYuan(100);
   f.customerName = "张三";
   f.remark = "  加急  ";
   f.idNumber = "320401199001011234";
@@ -81,7 +81,9 @@ TEST(NumberQuery, ANumberCardFillsEveryFieldAtItsOffset) {
   f.planChosen = true;
   f.planId = 2;
   f.planName = "动感地带18元套餐";
-  const AddPhoneNumRequest r = BuildNumberCardRequest(f);
+  const std::optional<AddPhoneNumRequest> built = BuildNumberCardRequest(f, nullptr);
+  ASSERT_TRUE(built);
+  const AddPhoneNumRequest& r = *built;
   static_assert(sizeof r == 717);
   EXPECT_EQ(Int32At(r, 4), 8);
   EXPECT_EQ(TextAt(&r, 8), "13961234567");
@@ -99,13 +101,19 @@ TEST(NumberQuery, ANumberCardFillsEveryFieldAtItsOffset) {
   EXPECT_TRUE(ZeroBetween(&r, 359, 424)) << "no pay password digest, no sequence number";
 
   f.planChosen = false;
-  const AddPhoneNumRequest none = BuildNumberCardRequest(f);
+  const AddPhoneNumRequest none = BuildNumberCardRequest(f, nullptr).value();
   EXPECT_TRUE(ZeroBetween(&none, 428, 489));
   EXPECT_EQ(Int32At(none, 713), 0);
+
+  // A text GBK cannot hold: no request, and the field named.
+  f.address = QStringLiteral("常州\U0001F600");
+  QString refusal;
+  EXPECT_FALSE(BuildNumberCardRequest(f, &refusal));
+  EXPECT_EQ(refusal, "联系地址含有无法识别的字符！");
 }
 
 TEST(NumberQuery, ABidCarriesTheOfferAndTheNumbersIdOnly) {
-  const AddMQFRequest r = BuildBidRequest(8, " 13961238888 ", 90050, 2);
+  const AddMQFRequest r = BuildBidRequest(8, " 13961238888 ", Money::FromFen(90050), 2, nullptr).value();
   EXPECT_EQ(Int32At(r, 0), 0);
   EXPECT_EQ(Int32At(r, 4), 8);
   EXPECT_EQ(TextAt(&r, 8), "13961238888");
@@ -142,7 +150,7 @@ TEST(GoodsQuery, OwnGoodsThenOtherHoldersPublicGoodsUnderTheSameConditions) {
 }
 
 TEST(GoodsQuery, APurchaseNamesTheGoodsTwiceAndItsHolder) {
-  const AddMQFRequest r = BuildGoodsRequest({3, 8, " 手机充电器 ", 150, 9});
+  const AddMQFRequest r = BuildGoodsRequest({3, 8, " 手机充电器 ", 150, 9}, nullptr).value();
   EXPECT_EQ(Int32At(r, 0), 3);
   EXPECT_EQ(Int32At(r, 4), 8);
   EXPECT_EQ(TextAt(&r, 8).size(), 10u) << "the trimmed name, in GBK";
@@ -151,6 +159,20 @@ TEST(GoodsQuery, APurchaseNamesTheGoodsTwiceAndItsHolder) {
   EXPECT_EQ(Int32At(r, 315), 3);
   EXPECT_EQ(Int32At(r, 319), 9);
   EXPECT_TRUE(ZeroBetween(&r, 323, 424));
+}
+
+TEST(GoodsQuery, APurchaseCostsTheMemberPriceOfEachUnitToTheNearestFen) {
+  EXPECT_EQ(GoodsAmount(Money::FromYuan(850), 200), Money::FromYuan(1700));
+  EXPECT_EQ(GoodsAmount(Money::FromFen(999), 150), Money::FromFen(1499)) << "1498.5 fen, halves up as the server books";
+  EXPECT_EQ(GoodsAmount(Money::FromFen(333), 1), Money::FromFen(3));
+  DataSet goods;
+  goods.addField("GoodHY", FieldType::Currency);
+  ASSERT_TRUE(goods.open());
+  goods.appendRow({Currency{8500000}});  // 850 yuan
+  goods.first();
+  EXPECT_EQ(PurchaseAmount(goods, 200), Money::FromYuan(1700));
+  DataSet none;
+  EXPECT_EQ(PurchaseAmount(none, 200), std::nullopt);
 }
 
 TEST(GoodsQuery, APurchaseLowersTheRowsStockAndItsValue) {

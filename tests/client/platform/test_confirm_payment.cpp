@@ -26,10 +26,10 @@ TEST(PayConfigText, NumbersAreGroupedByLength) {
 }
 
 TEST(PayConfigText, AmountHasTwoDecimalsAndTheUnit) {
-  EXPECT_EQ(AmountText(50, QStringLiteral("元")), QStringLiteral("50.00 元"));
-  EXPECT_EQ(AmountText(0.5, QStringLiteral("元")), QStringLiteral("0.50 元"));
-  EXPECT_EQ(AmountText(12.345678, QStringLiteral("个月")), QStringLiteral("12.35 个月"));
-  EXPECT_EQ(AmountText(0, QString()), QStringLiteral("0.00 "));
+  EXPECT_EQ(AmountText(Money::FromYuan(50), QStringLiteral("元")), QStringLiteral("50.00 元"));
+  EXPECT_EQ(AmountText(Money::FromFen(50), QStringLiteral("元")), QStringLiteral("0.50 元"));
+  EXPECT_EQ(AmountText(Money::FromFen(2147483647), QStringLiteral("元")), QStringLiteral("21474836.47 元"));
+  EXPECT_EQ(AmountText(Money(), QString()), QStringLiteral("0.00 "));
 }
 
 template <typename T>
@@ -58,7 +58,7 @@ TEST(ConfirmPayment, ShowsTheSaleAndEnterInThePasswordConfirms) {
     QTest::keyClick(password, Qt::Key_Return);
   });
   const PaymentConfirmation result =
-      ConfirmPayment(QStringLiteral("缴费确认"), QStringLiteral("被充手机号码："), QStringLiteral("13800138000"), 50,
+      ConfirmPayment(QStringLiteral("缴费确认"), QStringLiteral("被充手机号码："), QStringLiteral("13800138000"), Money::FromYuan(50),
                      QStringLiteral("充 值 金 额："), QStringLiteral("元"), QStringLiteral("江苏省常州市"), &mainWindow);
   EXPECT_TRUE(result.confirmed);
   EXPECT_EQ(result.payPassword, QStringLiteral(" 12ab "));  // untrimmed
@@ -82,7 +82,7 @@ TEST(ConfirmPayment, CancelStillReturnsThePasswordAndTheArrearsFields) {
     QTest::mouseClick(Child<QPushButton>(form, "BitBtn2"), Qt::LeftButton);
   });
   const PaymentConfirmation result =
-      ConfirmPayment(QStringLiteral("充值卡确认"), QStringLiteral("充值卡类型："), QStringLiteral("移动30元"), 30,
+      ConfirmPayment(QStringLiteral("充值卡确认"), QStringLiteral("充值卡类型："), QStringLiteral("移动30元"), Money::FromYuan(30),
                      QStringLiteral("充 值 金 额："), QStringLiteral("元"));
   EXPECT_FALSE(result.confirmed);
   EXPECT_EQ(result.payPassword, QStringLiteral("9999"));
@@ -92,7 +92,7 @@ TEST(ConfirmPayment, CancelStillReturnsThePasswordAndTheArrearsFields) {
   // Pressing OK with nothing typed gives an empty password: the server judges it.
   test::WhenModalShown([](QWidget* form) { QTest::mouseClick(Child<QPushButton>(form, "btnOK"), Qt::LeftButton); });
   const PaymentConfirmation empty = ConfirmPayment(QStringLiteral("缴费确认"), QStringLiteral("Q  Q账号："),
-                                                   QStringLiteral("10001"), 3, QStringLiteral("交 易 数 量："),
+                                                   QStringLiteral("10001"), Money::FromYuan(3), QStringLiteral("交 易 数 量："),
                                                    QStringLiteral("个月"));
   EXPECT_TRUE(empty.confirmed);
   EXPECT_EQ(empty.payPassword, QString());

@@ -28,7 +28,7 @@ TEST_F(QuickTopUpValues, AmountFieldsFollowTheAmountBox) {
   EXPECT_EQ(value("PayMoney", "1050.5"), QVariant(1050.5));
   EXPECT_EQ(value("DXMoney", "1050.5"), QVariant(QStringLiteral("壹仟零伍拾元伍角整")));
   // No amount above 0: the three are Null.
-  for (const char* amount : {"", "   ", "0", "-5", "abc", "0.00"}) {
+  for (const char* amount : {"", "   ", "0", "-5", "abc", "0.00", "1.005"}) {
     for (const char* name : {"PayMoney", "DXMoney", "PayItem"}) {
       const QVariant v = value(name, amount);
       EXPECT_TRUE(v.isNull()) << name << " with amount '" << amount << "'";

@@ -27,12 +27,13 @@ TEST(QuickTopUpChecks, InTheOrderTheOperatorMeetsThem) {
       {" 12345 ", "50", "您输入的电话号码长度为：5 ，请输入大于7位长度的电话号码！", TopUpField::Number, false, false},
       {"1391234a567", "50", "手机号码只能包含数字，请输入正确的手机号码！", TopUpField::Number, false, false},
       {"13912345678", "99999999", "充值金额超出范围！", TopUpField::Amount, false, false},
+      {"13912345678", "1.005", "充值金额最多只能有两位小数！", TopUpField::Amount, false, false},
       {"1234567", "50", nullptr, TopUpField::Number, false, false},  // seven digits pass although the text asks for more
       {" 13912345678 ", " 50.5 ", nullptr, TopUpField::Number, false, false},
   };
   for (const Case& c : cases) {
-    int32_t fen = -1;
-    const auto refusal = CheckQuickTopUp(QString::fromUtf8(c.number), QString::fromUtf8(c.amount), &fen);
+    Money amount = Money::FromFen(-1);
+    const auto refusal = CheckQuickTopUp(QString::fromUtf8(c.number), QString::fromUtf8(c.amount), &amount);
     if (c.text == nullptr) {
       EXPECT_FALSE(refusal) << c.number << " " << c.amount << ": " << refusal->text.toStdString();
       continue;
@@ -42,18 +43,8 @@ TEST(QuickTopUpChecks, InTheOrderTheOperatorMeetsThem) {
     EXPECT_EQ(refusal->focus, c.focus) << c.text;
     EXPECT_EQ(refusal->clearField, c.cleared) << c.text;
     EXPECT_EQ(refusal->error, c.error) << c.text;
-    EXPECT_EQ(fen, -1);
+    EXPECT_EQ(amount, Money::FromFen(-1));
   }
-}
-
-TEST(QuickTopUpChecks, FenToTheNearestHalvesToEven) {
-  EXPECT_EQ(YuanToFen(50), 5000);
-  EXPECT_EQ(YuanToFen(0.29), 29);
-  EXPECT_EQ(YuanToFen(0.125), 12);
-  EXPECT_EQ(YuanToFen(0.375), 38);
-  int32_t fen = 0;
-  EXPECT_FALSE(CheckQuickTopUp("13912345678", "1e2", &fen));
-  EXPECT_EQ(fen, 10000);
 }
 
 TEST(QuickTopUpRequest, FieldsAtTheirOffsets) {
@@ -62,12 +53,14 @@ TEST(QuickTopUpRequest, FieldsAtTheirOffsets) {
   state.SaleSeq = 41;
   QuickTopUpFields f;
   f.number = "13912345678";
-  f.fen = 5000;
+  f.amount = Money::FromYuan(50);
   f.location = "江苏,常州";
   f.cardType = "全球通";
   f.button = TopUpButton::OutOfProvince;
   f.payDigest = "0123456789abcdef";
-  const AddMoneyRequest r = BuildQuickTopUpRequest(state, f);
+  const std::optional<AddMoneyRequest> built = BuildQuickTopUpRequest(state, f);
+  ASSERT_TRUE(built);
+  const AddMoneyRequest& r = *built;
   EXPECT_EQ(state.SaleSeq, 42);
   // Packed fields compared as copies: a reference to them may be misaligned.
   EXPECT_EQ(+r.saleSeq, 42);

@@ -23,18 +23,19 @@ int ColumnOf(const TDataGrid& grid, const char* field) {
   return -1;
 }
 
-void Journal(SaleJournal& journal, const char* kind, int32_t seq, const char* number, int rc, int status) {
+void Journal(SaleJournal& journal, const char* kind, int32_t seq, const char* number, int rc, int status,
+             Money amount = Money::FromYuan(50)) {
   AddMoneyRequest r{};
   r.accountId = 5;
   r.saleSeq = seq;
   r.attempt = 1;
-  SetText(r.target, number);
+  EXPECT_TRUE(SetText(r.target, number));
   r.amount = 5000;
   AddMoneyReply reply{};
   reply.status = status;
   reply.recordId = 900 + seq;
   reply.balance = 123456;
-  journal.finish(journal.begin(JournalSaleOf(kind, r)), rc, reply);
+  journal.finish(journal.begin(JournalSaleOf(kind, r, amount)), rc, reply);
 }
 
 TEST(JournalWindow, TodaysSalesWithTheirStateFilteredAndUnknownOnesStandOut) {
@@ -42,8 +43,8 @@ TEST(JournalWindow, TodaysSalesWithTheirStateFilteredAndUnknownOnesStandOut) {
   SaleJournal journal;
   ASSERT_TRUE(journal.open(dir.file("clidata.db")));
   Journal(journal, "quick", 1, "13800138000", 0, 0);
-  Journal(journal, "topup", 2, "13900139000", 7, 0);
-  Journal(journal, "market", 3, "13700137000", 0, 3);
+  Journal(journal, "topup", 2, "13900139000", 7, 0, Money::FromFen(3001));
+  Journal(journal, "market", 3, "13700137000", 0, 3, Money::FromYuan(20));
 
   TSaleJournalForm form(&journal);
   form.show();
@@ -62,6 +63,10 @@ TEST(JournalWindow, TodaysSalesWithTheirStateFilteredAndUnknownOnesStandOut) {
   EXPECT_EQ(grid.cellText(1, record), "");
   for (int row = 0; row < 3; ++row)
     EXPECT_EQ(grid.model()->index(row, 0).data(Qt::BackgroundRole).isValid(), row == 1) << row;
+  // Every sale shows its amount; the page's total adds the booked one only.
+  EXPECT_EQ(grid.cellText(1, ColumnOf(grid, "Amount")), "30.01");
+  EXPECT_EQ(grid.cellText(0, ColumnOf(grid, "BookedAmount")), "");
+  EXPECT_EQ(grid.footerText(ColumnOf(grid, "BookedAmount")), "50.00");
   // A picture for a person to look at, when asked for.
   const QString folder = qEnvironmentVariable("MARLO_SCREENSHOT_DIR");
   if (!folder.isEmpty()) {
