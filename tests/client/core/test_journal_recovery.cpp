@@ -1,22 +1,14 @@
 // A counter killed in the middle of a sale, against the real topupd: the
 // sale it journaled as sent is resolved with the server after the next
 // start and login, and the operator is told once.
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
-
-#include <cstdio>
 
 #include "client/core/workers/check_net_state.h"
 #include "common/datetime.h"
 #include "event_loop.h"
+#include "kill_when_ready.h"
 #include "server_session.h"
 #include "test_db.h"
-
-extern char** environ;
 
 namespace marlo {
 namespace {
@@ -30,33 +22,9 @@ constexpr CheckNetTimings kQuick{/*checkIntervalMs=*/40, /*cycleMs=*/40, /*after
 // Runs the crashing counter until it says it is in the middle of its sale,
 // then kills it outright. False when it never got there.
 bool KillMidSale(const ServerSession& session, const std::string& database, const char* mode) {
-  int out[2];
-  if (pipe(out) != 0) return false;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  const std::string main = std::to_string(session.server->mainPort());
-  const std::string message = std::to_string(session.server->messagePort());
-  const std::string ca = session.server->caFile();
-  const char* args[] = {JOURNAL_CRASH_CHILD, database.c_str(), main.c_str(), message.c_str(), test::kUser, mode,
-                        ca.c_str(), nullptr};
-  pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, JOURNAL_CRASH_CHILD, &actions, nullptr, const_cast<char**>(args), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  if (spawned != 0) {
-    close(out[0]);
-    return false;
-  }
-  FILE* lines = fdopen(out[0], "r");
-  char line[32] = {};
-  const bool ready = fgets(line, sizeof line, lines) != nullptr && std::string(line) == "ready\n";
-  kill(pid, SIGKILL);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  fclose(lines);
-  return ready && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  return test::KillWhenReady(JOURNAL_CRASH_CHILD,
+                             {database, std::to_string(session.server->mainPort()),
+                              std::to_string(session.server->messagePort()), test::kUser, mode, session.server->caFile()});
 }
 
 TEST(JournalRecovery, ASaleLeftSentByAKilledRunIsResolvedAfterTheNextLogin) {

@@ -3,7 +3,6 @@
 // the program's end waits for the order under way. Against the fake
 // marketplace and the real topupd, whose bookings are counted.
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,9 +12,8 @@
 #include <cstdio>
 
 #include "client/core/workers/worker_registry.h"
+#include "kill_when_ready.h"
 #include "market_fixture.h"
-
-extern char** environ;
 
 namespace marlo::test {
 namespace {
@@ -24,38 +22,11 @@ namespace {
 // `step` of `unit` for the `time`th time, then kills it outright. False when
 // it never got there.
 bool KillMidOrder(MarketRun& run, const char* step, int unit, int time) {
-  int out[2];
-  if (pipe(out) != 0) return false;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
   const ServerSession& s = run.session;
-  const std::string database = s.server->folder() + "/clidata.db";
-  const std::string main = std::to_string(s.server->mainPort());
-  const std::string message = std::to_string(s.server->messagePort());
-  const std::string ca = s.server->caFile();
-  const std::string url = run.market.url();
-  const std::string unitText = std::to_string(unit);
-  const std::string timeText = std::to_string(time);
-  const char* args[] = {MARKET_KILL_CHILD, database.c_str(), main.c_str(), message.c_str(), kUser, ca.c_str(),
-                        url.c_str(), step, unitText.c_str(), timeText.c_str(), nullptr};
-  pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, MARKET_KILL_CHILD, &actions, nullptr, const_cast<char**>(args), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  if (spawned != 0) {
-    close(out[0]);
-    return false;
-  }
-  FILE* lines = fdopen(out[0], "r");
-  char line[32] = {};
-  const bool ready = fgets(line, sizeof line, lines) != nullptr && std::string(line) == "ready\n";
-  kill(pid, SIGKILL);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  fclose(lines);
-  return ready && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  return KillWhenReady(MARKET_KILL_CHILD,
+                       {s.server->folder() + "/clidata.db", std::to_string(s.server->mainPort()),
+                        std::to_string(s.server->messagePort()), kUser, s.server->caFile(), run.market.url(), step,
+                        std::to_string(unit), std::to_string(time)});
 }
 
 constexpr char kBuyer[] = "13800000041";
