@@ -194,7 +194,7 @@ std::optional<JournalEntry> SaleJournal::find(const JournalSale& s) {
   st.bind(3, s.saleSeq);
   st.bind(4, s.attempt);
   st.bind(5, s.target);
-  st.bind(6, s.amount);
+  st.bind(6, static_cast<long long>(s.amount.fen()));
   if (sqlite3_step(st.get()) != SQLITE_ROW) return std::nullopt;
   return ReadEntry(st);
 }
