@@ -44,7 +44,10 @@ bool FetchUpdateFile(const UpdateFetch& f, const std::string& name, const std::s
       notify(1, {});
       UpdateFileRequest request{};
       request.one = 1;
-      SetText(request.fileName, name);
+      if (!SetText(request.fileName, name)) {
+        notify(0, shownName + "的文件名含有无法识别的字符");
+        return false;
+      }
       MemoryStream out;
       out.WriteValue(request);
       if (!f.transfer || !f.transfer->SendStream(out, *f.connection)) {
