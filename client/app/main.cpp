@@ -8,6 +8,7 @@
 
 #include "calder/swap/swap.h"
 #include "client/app/run_program.h"
+#include "client/app/window_ties.h"
 #include "client/core/state/program_dir.h"
 #include "client/market/market_windows.h"
 #include "client/payment/payment_windows.h"
@@ -33,5 +34,6 @@ int main(int argc, char** argv) {
   marlo::RegisterPaymentWindows(marlo::Windows());
   marlo::RegisterRecordWindows(marlo::Windows());
   marlo::RegisterMarketWindows(marlo::Windows());
+  marlo::TieWindows(marlo::Windows());
   return marlo::RunProgram(app);
 }

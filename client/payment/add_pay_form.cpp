@@ -61,7 +61,8 @@ TAddPayForm::TAddPayForm(TMainForm& main, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TAddPayForm>()), main_(main) {
   ui->setupUi(this);
   setObjectName(QStringLiteral("TAddPayForm"));
-  const bool topUpOffered = State().UserType == 1;
+  topUpOffered_ = State().UserType == 1;
+  const bool topUpOffered = topUpOffered_;
   if (topUpOffered) setWindowTitle(QStringLiteral("综合缴费"));
   State().windows.TAddPayForm = this;
 
@@ -79,7 +80,10 @@ TAddPayForm::TAddPayForm(TMainForm& main, QWidget* parent)
   };
   for (const auto& [page, caption] : pages) ui->RzPageControl1->addTab(page, QString::fromUtf8(caption));
   ui->RzPageControl1->setTabVisible(0, topUpOffered);
-  ui->RzPageControl1->setCurrentIndex(0);
+  // Without its tab the top-up page is not offered at all: the window opens
+  // on the first page it offers, and nothing sells through the hidden one.
+  TabSheet1->setEnabled(topUpOffered);
+  ui->RzPageControl1->setCurrentIndex(topUpOffered ? 0 : 1);
 
   TabSheet4->findChild<QLineEdit*>(QStringLiteral("edtMQFJE"))->installEventFilter(new SpokenKeys(this));
   connect(TabSheet4->findChild<QToolButton*>(QStringLiteral("SpeedButton2")), &QToolButton::clicked, this,

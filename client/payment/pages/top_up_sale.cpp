@@ -27,7 +27,7 @@ constexpr int kRestAfterSaleMs = 300;
 }  // namespace
 
 void TTopUpPage::btnOKClick() {
-  if (busy_) return;
+  if (busy_ || !frame_.topUpOffered()) return;
   busy_ = true;
   int32_t fen = 0;
   AddMoneyRequest sent{};

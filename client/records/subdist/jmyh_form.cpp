@@ -180,6 +180,7 @@ void TJMYHForm::ToolButton5Click() {
   adqJMYH.moveTo(row);
   adqJMYH.setValue("ZHJE", Value{reply.value / 100.0});
   adqJMYH.post();
+  emit agentBalanceChanged(reply.balance);
   ui::InfoBox(QStringLiteral("充值成功"), QString(), this);
 }
 

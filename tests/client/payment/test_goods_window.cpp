@@ -9,6 +9,7 @@
 #include <set>
 
 #include "client/payment/goods/phone_jmyh_good_form.h"
+#include "common/money.h"
 #include "payment_fixture.h"
 #include "test_db.h"
 
@@ -104,6 +105,12 @@ TEST_F(GoodsWindow, APurchaseLowersTheRowsStockWithoutANewSearch) {
   EXPECT_EQ(cell(0, "Num"), "3");
   EXPECT_EQ(cell(0, "KCMoney"), "2997.00");
   EXPECT_EQ(stock("SJ001"), 300);
+  // The main window's balance and day totals take the purchase.
+  const int64_t balance = db.integer("SELECT ZHJEFen FROM tJMYH WHERE YYZH = '8001'");
+  const int64_t charged = -db.integer("SELECT JFJEFen FROM tJFRecord ORDER BY MainID DESC LIMIT 1");
+  EXPECT_EQ(s.edit("edtZHYE")->text().toStdString(), FormatYuan(Money::FromFen(balance)));
+  EXPECT_EQ(s.edit("edtJFBS")->text(), "1");
+  EXPECT_EQ(s.edit("edtJFJE")->text().toStdString(), FormatYuan(Money::FromFen(charged)));
 
   s.boxes->clear();
   ASSERT_TRUE(buy({"1.5"}));
