@@ -8,6 +8,7 @@
 
 #include "client/app/program_folder.h"
 #include "client/app/run_program.h"
+#include "client/app/window_ties.h"
 #include "client/core/state/program_dir.h"
 #include "client/market/market_windows.h"
 #include "client/payment/payment_windows.h"
@@ -36,5 +37,6 @@ int main(int argc, char** argv) {
   marlo::RegisterPaymentWindows(marlo::Windows());
   marlo::RegisterRecordWindows(marlo::Windows());
   marlo::RegisterMarketWindows(marlo::Windows());
+  marlo::TieWindows(marlo::Windows());
   return marlo::RunProgram(app);
 }

@@ -61,8 +61,8 @@ TAddPayForm::TAddPayForm(TMainForm& main, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TAddPayForm>()), main_(main) {
   ui->setupUi(this);
   setObjectName(QStringLiteral("TAddPayForm"));
-  const bool topUpOffered = State().UserType == 1;
-  if (topUpOffered) setWindowTitle(QStringLiteral("综合缴费"));
+  topUpOffered_ = State().UserType == 1;
+  if (topUpOffered_) setWindowTitle(QStringLiteral("综合缴费"));
   State().windows.TAddPayForm = this;
 
   TabSheet1 = new TTopUpPage(*this);
@@ -78,8 +78,11 @@ TAddPayForm::TAddPayForm(TMainForm& main, QWidget* parent)
       {TabSheet5, "充值卡业务"},   {TabSheet2, "游戏点卡业务"}, {TabSheet4, "其他缴费业务"}, {TabSheet7, "批量缴费"},
   };
   for (const auto& [page, caption] : pages) ui->RzPageControl1->addTab(page, QString::fromUtf8(caption));
-  ui->RzPageControl1->setTabVisible(0, topUpOffered);
-  ui->RzPageControl1->setCurrentIndex(0);
+  ui->RzPageControl1->setTabVisible(0, topUpOffered_);
+  // Without its tab the top-up page is not offered at all: the window opens
+  // on the first page it offers, and nothing sells through the hidden one.
+  TabSheet1->setEnabled(topUpOffered_);
+  ui->RzPageControl1->setCurrentIndex(topUpOffered_ ? 0 : 1);
 
   TabSheet4->findChild<QLineEdit*>(QStringLiteral("edtMQFJE"))->installEventFilter(new SpokenKeys(this));
   connect(TabSheet4->findChild<QToolButton*>(QStringLiteral("SpeedButton2")), &QToolButton::clicked, this,

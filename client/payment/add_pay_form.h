@@ -57,6 +57,8 @@ class TAddPayForm final : public QWidget, public SaleHost {
   void ShowQqNickname(const QString& name);
 
   TMainForm& mainForm() const { return main_; }
+  // Whether the top-up page is offered (its tab shown): only then it sells.
+  bool topUpOffered() const { return topUpOffered_; }
   TTopUpPage* topUpPage() const { return TabSheet1; }
   TBatchPage* batchPage() const { return TabSheet7; }
   TNumberPage* numberPage() const { return TabSheet3; }
@@ -84,6 +86,7 @@ class TAddPayForm final : public QWidget, public SaleHost {
   TBatchPage* TabSheet7 = nullptr;
   QPointer<QObject> saleDoneTarget_;
   SaleDoneHandler onSaleDone_;
+  bool topUpOffered_ = false;
   bool shown_ = false;
 };
 

@@ -25,9 +25,16 @@ void RegisterPaymentWindows(WindowRegistry& registry) {
   // The catalog viewers: a second command brings the open one to the front.
   registry.Register(QStringLiteral("acYWLC"), {WindowKind::Single, QStringLiteral("TYWLXForm"),
                                                [](TMainForm&) -> QWidget* { return new TYWLXForm; }, {}, false});
-  registry.Register(QStringLiteral("acGood"),
-                    {WindowKind::Single, QStringLiteral("TPhoneJMYH_GoodForm"),
-                     [](TMainForm&) -> QWidget* { return new TPhoneJMYH_GoodForm; }, {}, false});
+  // A purchase of goods goes to the main window's balance and totals too.
+  registry.Register(QStringLiteral("acGood"), {WindowKind::Single, QStringLiteral("TPhoneJMYH_GoodForm"),
+                                               [](TMainForm& main) -> QWidget* {
+                                                 auto* goods = new TPhoneJMYH_GoodForm;
+                                                 goods->setOnSaleDone([&main](const SaleSummary& summary) {
+                                                   main.ShowSaleTotals(summary, true);
+                                                 });
+                                                 return goods;
+                                               },
+                                               {}, false});
   registry.Register(QStringLiteral("acYYSTC"), {WindowKind::Single, QStringLiteral("TYYSTCForm"),
                                                 [](TMainForm&) -> QWidget* { return new TYYSTCForm; }, {}, false});
 }

@@ -82,13 +82,13 @@ void ScriptedBoxes::Inform(BoxKind kind, const QString& caption, const QString& 
   shown.push_back(ShownBox{kind, caption, text, false, std::nullopt});
 }
 
-bool ScriptedBoxes::AskYesNo(const QString& caption, const QString& text, bool, QWidget*) {
+bool ScriptedBoxes::AskYesNo(const QString& caption, const QString& text, bool noIsDefault, QWidget*) {
   bool yes = false;
   if (!yesAnswers.empty()) {
-    yes = yesAnswers.front();
+    yes = yesAnswers.front().isYes(noIsDefault);
     yesAnswers.erase(yesAnswers.begin());
   }
-  shown.push_back(ShownBox{BoxKind::Question, caption, text, yes, std::nullopt});
+  shown.push_back(ShownBox{BoxKind::Question, caption, text, yes, std::nullopt, !noIsDefault});
   return yes;
 }
 

@@ -18,13 +18,29 @@ namespace marlo::ui {
 enum class BoxKind { Info, Error, Question, Input };
 
 // One box as it was shown: kind, caption, text, and for a question or input
-// the answer given.
+// the answer given; for a question also which button was its default.
 struct ShownBox {
   BoxKind kind;
   QString caption;
   QString text;
   bool answeredYes = false;
   std::optional<QString> input;
+  bool yesIsDefault = false;
+};
+
+// A scripted answer to a question: Yes, No, or whichever button the question
+// makes its default (what Enter would press).
+class ScriptedAnswer {
+ public:
+  // A plain true or false answers Yes or No.
+  ScriptedAnswer(bool yes) : kind_(yes ? Kind::Yes : Kind::No) {}  // NOLINT(google-explicit-constructor)
+  static ScriptedAnswer Default() { return ScriptedAnswer(Kind::Default); }
+  bool isYes(bool noIsDefault) const { return kind_ == Kind::Default ? !noIsDefault : kind_ == Kind::Yes; }
+
+ private:
+  enum class Kind { No, Yes, Default };
+  explicit ScriptedAnswer(Kind kind) : kind_(kind) {}
+  Kind kind_;
 };
 
 // Shows boxes. The default responder uses QMessageBox / QInputDialog with the
@@ -54,7 +70,7 @@ std::optional<QString> InputBox(const QString& caption, const QString& prompt, c
 class ScriptedBoxes final : public BoxResponder {
  public:
   std::vector<ShownBox> shown;
-  std::vector<bool> yesAnswers;               // consumed front to back
+  std::vector<ScriptedAnswer> yesAnswers;     // consumed front to back
   std::vector<std::optional<QString>> inputs;  // consumed front to back
 
   void Inform(BoxKind kind, const QString& caption, const QString& text, QWidget* parent) override;

@@ -48,8 +48,10 @@ std::vector<SaleReportRow> MakeRows() {
       // The batch writes its texts into the sheet's row: no caption.
       {M::BatchTopUp, {}, {}, UsualAnd({30}), R::NoRepeat, QStringLiteral("充值失败！{n}"), kSentTopUp, {}, topUpCode,
        {}, true, {}},
+      // Goods have no pane of their own; the main window's balance and day
+      // totals take the purchase as they take any sale.
       {M::Goods, kFailed, {}, UsualAnd({20}), R::Minutes, QStringLiteral("失败:{m}"), kSentOther, {}, failedCode, {},
-       false, kDone},
+       true, kDone},
   };
 }
 

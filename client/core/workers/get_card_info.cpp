@@ -17,10 +17,14 @@ TGetCardInfo::~TGetCardInfo() {
   CloseFerrow();
 }
 
+bool TGetCardInfo::SameLookup(const std::string& number, const std::string& previous) {
+  const size_t n = std::min(number.size(), previous.size());
+  return n >= 9 && number.compare(0, n, previous, 0, n) == 0;
+}
+
 void TGetCardInfo::LookupNumber(const std::string& number, ResultHandler handler) {
   std::lock_guard lock(requestMutex_);
-  const size_t n = std::min(number.size(), requested_.size());
-  if (n >= 9 && number.compare(0, n, requested_, 0, n) == 0) return;
+  if (SameLookup(number, requested_)) return;
   requested_ = number;
   if (handler) handler_ = std::move(handler);
   busy_.store(true);

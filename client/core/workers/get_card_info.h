@@ -29,6 +29,8 @@ class TGetCardInfo : public WorkerThread {
   // request in their common part of at least nine characters is not looked up
   // again, so digits typed after the ninth do not repeat the look-up.
   void LookupNumber(const std::string& number, ResultHandler handler = {});
+  // The rule above: whether a number needs no look-up after the other.
+  static bool SameLookup(const std::string& number, const std::string& previous);
   // True from a request until its result is handed over.
   bool busy() const { return busy_.load(); }
 

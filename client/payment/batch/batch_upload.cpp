@@ -43,6 +43,13 @@ void Rest(int ms) {
   loop.exec();
 }
 
+// The rows are topped up with the city of the top-up page; where that page
+// is not offered the clerk cannot go there to choose one.
+QString NoCityText(const TAddPayForm& frame) {
+  return frame.topUpOffered() ? QStringLiteral("请先在“话费代缴业务”页选择号码所在地！")
+                              : QStringLiteral("没有可选的号码所在地，无法上传缴费！");
+}
+
 }  // namespace
 
 void TBatchPage::setUploading(bool on) {
@@ -79,7 +86,7 @@ void TBatchPage::btnUPClick() {
   if (uploading_ || !adqExcel.active() || adqExcel.isEmpty()) return;
   QComboBox* city = frame_.topUpPage()->form().cmbCity;
   if (!CatalogItemOf(*city, city->currentIndex())) {
-    ui::InfoBox(QStringLiteral("请先在“话费代缴业务”页选择号码所在地！"), QString(), &frame_);
+    ui::InfoBox(NoCityText(frame_), QString(), &frame_);
     return;
   }
   if (!ui::AskYesNo(QStringLiteral("是否上传此批缴费号码？"), true, QString(), &frame_) ||
@@ -88,9 +95,7 @@ void TBatchPage::btnUPClick() {
   const std::optional<TMainID> cityItem = CatalogItemOf(*city, city->currentIndex());
   const std::optional<std::string> digest = PayPasswordDigest(ui->edtPayPW->text());
   if (!cityItem || !digest) {
-    ui::InfoBox(cityItem ? QStringLiteral("支付密码含有无法识别的字符！")
-                         : QStringLiteral("请先在“话费代缴业务”页选择号码所在地！"),
-                QString(), &frame_);
+    ui::InfoBox(cityItem ? QStringLiteral("支付密码含有无法识别的字符！") : NoCityText(frame_), QString(), &frame_);
     return;
   }
 

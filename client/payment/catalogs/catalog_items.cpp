@@ -110,6 +110,8 @@ std::vector<OperatorItem> Operators(const DataSet& operators) {
 void FillCatalogList(QComboBox& list, const std::vector<CatalogItem>& items) {
   list.clear();
   for (const CatalogItem& item : items) list.addItem(item.text, QVariant::fromValue(item.id));
+  // A filled list takes its first item for chosen; the clerk chooses.
+  list.setCurrentIndex(-1);
 }
 
 std::optional<TMainID> CatalogItemOf(const QComboBox& list, int index) {

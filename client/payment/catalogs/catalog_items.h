@@ -47,7 +47,8 @@ struct OperatorItem {
 };
 std::vector<OperatorItem> Operators(const DataSet& operators);
 
-// A list emptied and filled; the list owns its items' TMainID values.
+// A list emptied and filled, with no item chosen; the list owns its items'
+// TMainID values.
 void FillCatalogList(QComboBox& list, const std::vector<CatalogItem>& items);
 // The TMainID of a list's item, or nothing (no item, or none attached).
 std::optional<TMainID> CatalogItemOf(const QComboBox& list, int index);

@@ -2,6 +2,7 @@
 // of them at once, or one catalog fetched again by a page's refresh button.
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 
 #include "client/core/data/pub_data.h"
 #include "client/core/state/client_state.h"
@@ -48,11 +49,17 @@ void TAddPayForm::rebuildBillItems() {
 void TAddPayForm::rebuildCardTypes(int kind) {
   QComboBox* types = kind == kRechargeCards ? TabSheet5->ui().cmbCardType : TabSheet2->ui().cmbDKType;
   QComboBox* values = kind == kRechargeCards ? TabSheet5->ui().cmbCardMoney : TabSheet2->ui().cmbDKMoney;
-  FillCatalogList(*types, CardTypes(Catalog(&TdmPubData::adqCardType), kind));
+  QPlainTextEdit* memo = kind == kRechargeCards ? TabSheet5->ui().moBZ : TabSheet2->ui().moDK;
+  {
+    // Rebuilding the list is no choice of a type: the code of the card just
+    // sold stays on the page until the clerk chooses a type or buys again.
+    const QSignalBlocker quiet(types);
+    FillCatalogList(*types, CardTypes(Catalog(&TdmPubData::adqCardType), kind));
+  }
   // No type is chosen for the operator: the next purchase asks for one.
-  types->setCurrentIndex(-1);
   values->clear();
   values->setCurrentIndex(-1);
+  memo->clear();
 }
 
 void TAddPayForm::LoadCatalogs() {
@@ -68,6 +75,7 @@ void TAddPayForm::LoadCatalogs() {
   QComboBox* operators = TabSheet3->ui().cmbYYS;
   operators->clear();
   for (const OperatorItem& item : Operators(Catalog(&TdmPubData::adqYYS))) operators->addItem(item.text, item.value);
+  operators->setCurrentIndex(-1);
 }
 
 void TAddPayForm::refreshCatalog(int button) {

@@ -2,11 +2,13 @@
 // its distributor network, searched with one statement, and the purchase of
 // goods from it (TGoodSailForm, then the sale submission procedure). A
 // purchase lowers the row's stock in the loaded rows; the server is not asked
-// again. The window shows no balance and adds nothing to the day's totals.
+// again. The window shows no balance: a purchase goes to the main window's
+// balance and day totals.
 #pragma once
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 #include "client/payment/sale/sale_procedure.h"
@@ -34,6 +36,8 @@ class TPhoneJMYH_GoodForm final : public QWidget, public SaleHost {
   DataSet& goods() { return adqPhoneMan; }
   // Stands for the export's save dialog (tests answer it themselves).
   void setExportChooser(ChooseExportFile chooser) { chooseExportFile_ = std::move(chooser); }
+  // Where each purchase that went through is told (the main window's totals).
+  void setOnSaleDone(std::function<void(const SaleSummary&)> handler) { onSaleDone_ = std::move(handler); }
 
   void tbtnSelClick();
   void ToolButton7Click();
@@ -44,7 +48,9 @@ class TPhoneJMYH_GoodForm final : public QWidget, public SaleHost {
   void showBusy(const QString& text) override;
   void hideBusy() override;
   void showBalance(Money) override {}
-  void saleDone(const SaleSummary&) override {}
+  void saleDone(const SaleSummary& summary) override {
+    if (onSaleDone_) onSaleDone_(summary);
+  }
 
  private:
   std::unique_ptr<Ui::TPhoneJMYH_GoodForm> ui_;
@@ -52,6 +58,7 @@ class TPhoneJMYH_GoodForm final : public QWidget, public SaleHost {
   TBusyPanel* Panel1 = nullptr;
   DataSet adqPhoneMan;
   ChooseExportFile chooseExportFile_;
+  std::function<void(const SaleSummary&)> onSaleDone_;
   bool requestRunning_ = false;
 };
 

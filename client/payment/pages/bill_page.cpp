@@ -1,7 +1,5 @@
 #include "client/payment/pages/bill_page.h"
 
-#include <QLocale>
-
 #include "client/core/state/client_state.h"
 #include "client/core/workers/get_cus_info.h"
 #include "client/payment/add_pay_form.h"
@@ -11,6 +9,7 @@
 #include "client/payment/sale/item_sales.h"
 #include "client/platform/message_boxes.h"
 #include "client/shell/main/quick_topup.h"
+#include "common/money.h"
 #include "common/text.h"
 #include "tessin/tessin.h"
 #include "ui_TBillPage.h"
@@ -113,9 +112,10 @@ void TBillPage::btnFindDFClick() {
 void TBillPage::ShowAccountCustomer(const QString& account, const QString& name, int32_t balanceFen) {
   ui_->btnFindDF->setEnabled(true);
   frame_.topUpPage()->form().btnFind->setEnabled(true);
-  ui_->labDFInfo->setText(QStringLiteral("账 号：") + account + QLatin1Char('\r') + QStringLiteral("姓 名：") +
-                          name.trimmed() + QLatin1Char('\r') + QStringLiteral("余 额：") +
-                          QLocale::c().toString(balanceFen / 100.0, 'g', QLocale::FloatingPointShortest));
+  // Three lines: a label breaks at "\n" only.
+  ui_->labDFInfo->setText(QStringLiteral("账 号：") + account + QLatin1Char('\n') + QStringLiteral("姓 名：") +
+                          name.trimmed() + QLatin1Char('\n') + QStringLiteral("余 额：") +
+                          QString::fromStdString(FormatYuan(Money::FromFen(balanceFen))));
 }
 
 }  // namespace marlo

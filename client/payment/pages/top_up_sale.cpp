@@ -28,7 +28,7 @@ constexpr int kRestAfterSaleMs = 300;
 }  // namespace
 
 void TTopUpPage::btnOKClick() {
-  if (busy_) return;
+  if (busy_ || !frame_.topUpOffered()) return;
   busy_ = true;
   Money amount;
   AddMoneyRequest sent{};

@@ -180,6 +180,7 @@ void TJMYHForm::ToolButton5Click() {
   adqJMYH.moveTo(row);
   adqJMYH.setValue("ZHJE", Value{Money::FromFen(reply.value).yuan()});
   adqJMYH.post();
+  emit agentBalanceChanged(reply.balance);
   ui::InfoBox(QStringLiteral("充值成功"), QString(), this);
 }
 

@@ -23,6 +23,10 @@ class TJMYHForm final : public QWidget {
   DataSet& list() { return adqJMYH; }
   TDataGrid* grid() const { return dbgJMYH; }
 
+ signals:
+  // A top-up went through: the agent's own balance after it, in fen.
+  void agentBalanceChanged(int balanceFen);
+
  public slots:
   void tbtnSelClick();
   void tbtnAddClick();

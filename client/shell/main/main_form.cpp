@@ -35,6 +35,9 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// Property of a child window's frame: maximised when it was last minimised.
+const char kWasMaximized[] = "marloWasMaximized";
+
 }  // namespace
 
 TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
@@ -248,6 +251,11 @@ void TMainForm::OpenActionWindow(const QString& name) {
   const QString windowClass = entry->windowClass.isEmpty() ? name : entry->windowClass;
   QMdiSubWindow* open = singles_[windowClass];
   if (open != nullptr && open->widget() != nullptr) {
+    // A minimised window comes back as it was before, maximised or not.
+    if (open->isMinimized()) {
+      if (open->property(kWasMaximized).toBool()) open->showMaximized();
+      else open->showNormal();
+    }
     ui->mdiArea->setActiveSubWindow(open);
     open->raise();
     if (entry->afterOpen) entry->afterOpen(open->widget(), false);
@@ -267,6 +275,12 @@ void TMainForm::OpenActionWindow(const QString& name) {
   // The child window closing itself takes its frame along (once the window
   // is gone: its frame cannot close it again while it is being destroyed).
   connect(window, &QObject::destroyed, sub, &QObject::deleteLater);
+  // Minimising forgets whether the window was maximised: remember it for
+  // bringing it back.
+  connect(sub, &QMdiSubWindow::windowStateChanged, sub, [sub](Qt::WindowStates before, Qt::WindowStates now) {
+    if (now.testFlag(Qt::WindowMinimized) && !before.testFlag(Qt::WindowMinimized))
+      sub->setProperty(kWasMaximized, before.testFlag(Qt::WindowMaximized));
+  });
   singles_[windowClass] = sub;
   if (entry->maximized) sub->showMaximized();
   else sub->show();

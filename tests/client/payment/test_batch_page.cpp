@@ -195,6 +195,7 @@ TEST(BatchPage, StopTakesEffectAfterTheRowInProgress) {
   });
   s.upload();
   EXPECT_EQ(s.boxes->texts(), (QStringList{"是否上传此批缴费号码？", "请再次确定上传缴费号码？", "是否要停止？"}));
+  for (const QString& question : s.boxes->texts()) EXPECT_EQ(s.boxes->yesWasDefault(question), false) << question.toStdString();
   EXPECT_EQ(s.rows(), QStringList{"13912340013|10.00|"});
   EXPECT_EQ(s.widget<QProgressBar>("Gauge1")->value(), 2);
   EXPECT_EQ(db.integer("SELECT count(*) FROM tJFRecord"), records + 2);
@@ -240,6 +241,35 @@ TEST(BatchPage, NothingIsSentWithoutACityOrWithoutBothYesesOrWithoutRows) {
   bare.boxes->clear();
   page->btnUPClick();
   EXPECT_TRUE(bare.boxes->texts().isEmpty());
+}
+
+// Where the top-up page has no tab, no message sends the clerk there; the
+// rows go out with the first city of the catalog.
+TEST(BatchPage, WithoutTheTopUpPageTheCityComesFromTheCatalog) {
+  PaymentSetup s;
+  ASSERT_TRUE(s.loggedIn) << s.server.log();
+  State().UserType = 0;
+  s.openPayment(false);  // no catalogs yet: no city
+  TBatchPage* page = s.pay->batchPage();
+  xls::Sheet sheet;
+  sheet.titles = {"手机号码", "缴费金额"};
+  sheet.rows = {{Text("13912340031"), 10.0}};
+  std::string error;
+  ASSERT_TRUE(xls::WriteWorkbook(s.dir.file("one.xls"), sheet, &error)) << error;
+  ASSERT_TRUE(page->LoadWorkbook(QString::fromStdString(s.dir.file("one.xls"))));
+  s.boxes->yes = [](const QString&) { return true; };
+  page->btnUPClick();
+  EXPECT_EQ(s.boxes->texts(), QStringList{"没有可选的号码所在地，无法上传缴费！"});
+
+  s.loadCatalogs();
+  test::TestDb db(s.server.dbPath());
+  page->setPauseMs(0);
+  page->findChild<QLineEdit*>(QStringLiteral("edtPayPW"))->setText(QString::fromUtf8(test::kPayPassword));
+  s.boxes->clear();
+  page->btnUPClick();
+  EXPECT_EQ(s.boxes->texts(), (QStringList{"是否上传此批缴费号码？", "请再次确定上传缴费号码？"}));
+  EXPECT_EQ(page->adqExcel.recordCount(), 0);
+  EXPECT_EQ(db.integer("SELECT count(*) FROM tJFRecord WHERE AddTelNum = '13912340031'"), 1);
 }
 
 TEST(BatchPage, TheBalanceMovesByExactlyWhatTheRemovedRowsCost) {

@@ -142,8 +142,17 @@ TEST(BillPage, TheAccountLookUpShowsTheCustomerOnlyWithTheRight) {
   EXPECT_FALSE(s.in<QPushButton>("btnFind")->isEnabled());
   auto* info = s.in<QLabel>("labDFInfo");
   EXPECT_TRUE(WaitUntil([&] { return s.in<QPushButton>("btnFindDF")->isEnabled(); }, 10000));
-  EXPECT_EQ(info->text(), "账 号：0512345678\r姓 名：赵丽华\r余 额：234.56");
+  // Three lines, the balance as money.
+  EXPECT_EQ(info->text(), "账 号：0512345678\n姓 名：赵丽华\n余 额：234.56");
   EXPECT_TRUE(s.in<QPushButton>("btnFind")->isEnabled());
+
+  test::TestDb db(s.server.dbPath());
+  for (const auto& [fen, shown] : {std::pair{10000000, "100000.00"}, std::pair{50, "0.50"}}) {
+    db.exec(("UPDATE tCusInfo SET CusYEFen = " + std::to_string(fen) + " WHERE CusTel = '0512345678'").c_str());
+    s.in<QPushButton>("btnFindDF")->click();
+    EXPECT_TRUE(WaitUntil([&] { return s.in<QPushButton>("btnFindDF")->isEnabled(); }, 10000));
+    EXPECT_EQ(info->text().section(QLatin1Char('\n'), 2), QStringLiteral("余 额：") + shown);
+  }
 }
 
 }  // namespace

@@ -55,9 +55,16 @@ TEST(BusinessPage, ChecksComeInTheirOrderAndTheTypesFollowTheOperator) {
     EXPECT_EQ(QApplication::focusWidget(), s.in<QWidget>(c.focus)) << c.text;
   }
 
-  // 电信 is operator 3: its active types only.
+  // 电信 is operator 3: its active types only, none chosen for the clerk.
   s.in<QComboBox>("cmbYWYYS")->setCurrentIndex(2);
   EXPECT_EQ(Items(types), QStringList{"流量包30元2G"});
+  EXPECT_EQ(types->currentIndex(), -1);
+  s.boxes->clear();
+  s.in<QPushButton>("btnYWBL")->click();
+  EXPECT_EQ(s.boxes->texts(), QStringList{"请选择业务类型"});
+  Hover(price, QEvent::Enter);
+  EXPECT_EQ(price->text(), "查看");
+  types->setCurrentIndex(0);
   EXPECT_EQ(s.in<QPlainTextEdit>("moYWLX")->toPlainText(), "当月有效");
   Hover(price, QEvent::Enter);
   EXPECT_TRUE(price->text().startsWith("价格：30")) << price->text().toStdString();
@@ -74,6 +81,7 @@ TEST(BusinessPage, AnOrderIsBookedAtTheServersPriceAndTheBoxesEmptiedAfterEveryR
   s.page("TabSheet8");
   test::TestDb db(s.server.dbPath());
   s.in<QComboBox>("cmbYWYYS")->setCurrentIndex(2);
+  s.in<QComboBox>("cmbAZLX")->setCurrentIndex(0);
   const auto order = [&](bool yes) {
     s.boxes->clear();
     s.boxes->yes = [yes](const QString&) { return yes; };
@@ -84,6 +92,7 @@ TEST(BusinessPage, AnOrderIsBookedAtTheServersPriceAndTheBoxesEmptiedAfterEveryR
   // No: nothing is sent and nothing emptied.
   order(false);
   EXPECT_EQ(s.boxes->texts(), QStringList{"是否提交此单？"});
+  EXPECT_EQ(s.boxes->yesWasDefault("是否提交此单？"), true);
   EXPECT_EQ(s.line("edtYWTel")->text(), " 18912345678 ");
 
   order(true);

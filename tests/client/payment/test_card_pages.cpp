@@ -98,6 +98,12 @@ TEST(CardPages, ARechargeCardIsIssuedAndASoldOutValueKeepsThePreviousCode) {
   EXPECT_EQ(s.line("edtCardPw")->text().toStdString(), sold);
   EXPECT_EQ(db.integer("SELECT ZHJEFen FROM tJMYH WHERE YYZH = '8001'"), balance);
 
+  // Fetching the types again chooses none and keeps the card sold on the page.
+  s.in<QToolButton>("SpeedButton3")->click();
+  EXPECT_EQ(types->currentIndex(), -1);
+  EXPECT_EQ(values->count(), 0);
+  EXPECT_EQ(s.line("edtCardPw")->text().toStdString(), sold);
+
   // Another type shows no card any more.
   types->setCurrentIndex(0);
   EXPECT_TRUE(s.line("edtCardPw")->text().isEmpty());

@@ -11,6 +11,7 @@
 #include "client/core/journal/sale_journal.h"
 #include "client/payment/goods/phone_jmyh_good_form.h"
 #include "common/datetime.h"
+#include "common/money.h"
 #include "payment_fixture.h"
 #include "test_db.h"
 
@@ -112,6 +113,12 @@ TEST_F(GoodsWindow, APurchaseLowersTheRowsStockWithoutANewSearch) {
   ASSERT_EQ(sales.size(), 1u);
   EXPECT_EQ(sales[0].amount, Money::FromFen(price * 2));
   EXPECT_EQ(sales[0].charged, price * 2) << "what the server booked";
+  // The main window's balance and day totals take the purchase.
+  const int64_t balance = db.integer("SELECT ZHJEFen FROM tJMYH WHERE YYZH = '8001'");
+  const int64_t charged = -db.integer("SELECT JFJEFen FROM tJFRecord ORDER BY MainID DESC LIMIT 1");
+  EXPECT_EQ(s.edit("edtZHYE")->text().toStdString(), FormatYuan(Money::FromFen(balance)));
+  EXPECT_EQ(s.edit("edtJFBS")->text(), "1");
+  EXPECT_EQ(s.edit("edtJFJE")->text().toStdString(), FormatYuan(Money::FromFen(charged)));
 
   s.boxes->clear();
   ASSERT_TRUE(buy({"1.5"}));

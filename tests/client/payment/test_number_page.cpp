@@ -139,6 +139,7 @@ TEST_F(NumberPage, ANumberCardIsSoldOnceThroughTheCustomerDialog) {
   });
   at<QToolButton>("ToolButton4")->click();
   ASSERT_TRUE(fill.done());
+  EXPECT_EQ(s.boxes->yesWasDefault("是否要购买此张号码卡？"), true);
   EXPECT_TRUE(planFixed);
   EXPECT_TRUE(simOpen);
   EXPECT_EQ(refusals, (QStringList{"请输入SIM 卡号", "联系地址含有无法识别的字符！"}));

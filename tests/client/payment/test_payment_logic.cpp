@@ -128,6 +128,7 @@ TEST(Catalogs, ListsTakeTheirRowsAndCarryTheirCatalogItems) {
   list.addItem(QStringLiteral("old"));
   FillCatalogList(list, qq);
   ASSERT_EQ(list.count(), 1);
+  EXPECT_EQ(list.currentIndex(), -1);  // the clerk chooses
   EXPECT_EQ(CatalogItemOf(list, 0)->MainID, 11);
   EXPECT_FALSE(CatalogItemOf(list, 1));
 

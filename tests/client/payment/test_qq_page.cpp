@@ -29,12 +29,18 @@ TEST(QqPage, TheServiceShowsItsUnitAndPriceAndTheChecksComeInOrder) {
   ASSERT_TRUE(s.loggedIn) << s.server.log();
   s.openPayment(false);
   s.page("TabSheet6");
-  FillQq(s, "12345678", "1");
-  EXPECT_FALSE(s.press("btnQQ"));
-  EXPECT_EQ(s.boxes->texts(), QStringList{"请选择Q Q业务！"});
-  EXPECT_EQ(QApplication::focusWidget(), s.in<QComboBox>("cmbQQ"));
+  // Without a catalog, and with one: no service is chosen for the clerk.
+  for (const bool loaded : {false, true}) {
+    if (loaded) s.loadCatalogs();
+    EXPECT_EQ(s.in<QComboBox>("cmbQQ")->currentIndex(), -1);
+    s.boxes->clear();
+    FillQq(s, "12345678", "1");
+    EXPECT_FALSE(s.press("btnQQ"));
+    EXPECT_EQ(s.boxes->texts(), QStringList{"请选择Q Q业务！"});
+    EXPECT_EQ(QApplication::focusWidget(), s.in<QComboBox>("cmbQQ"));
+  }
+  ASSERT_GT(s.in<QComboBox>("cmbQQ")->count(), 2);
 
-  s.loadCatalogs();
   auto* price = s.in<QLabel>("labPrice");
   FillQq(s, "12345678", "1");
   s.in<QComboBox>("cmbQQ")->setCurrentIndex(2);  // Q币

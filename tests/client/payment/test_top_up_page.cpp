@@ -2,6 +2,7 @@
 // from the number box to the carrier's answer in the list, the checks, the
 // duplicate-order guard, the balance warning, and the window's frame.
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
 
@@ -132,6 +133,7 @@ TEST(TopUpPage, ASuspectedDuplicateIsSentAgainOnlyWhenTheOperatorSaysYes) {
   ASSERT_TRUE(s.sellHere(QStringLiteral("13912340008"), QStringLiteral("50")));
   EXPECT_EQ(s.boxes->texts(),
             QStringList{"系统怀疑为重复订单，请在缴费记录里查询是否有缴费记录，该号码已经交过 1 次，是否再次提交？"});
+  EXPECT_EQ(s.boxes->yesWasDefault(s.boxes->texts().value(0)), false);
   EXPECT_EQ(LastSale(db, "Attempt || '|' || SaleSeq"), "2|" + std::to_string(State().SaleSeq));
   EXPECT_EQ(db.integer("SELECT count(*) FROM tJFRecord WHERE AddTelNum = '13912340008'"), 2);
   // Each request went through the journal: the refused one and its resubmission.
@@ -161,6 +163,7 @@ TEST(TopUpPage, TheBalancePaneWarnsFromThreeHundredYuanDown) {
   ASSERT_TRUE(s.sellHere(QStringLiteral("13912340001"), QStringLiteral("50")));
   // With printing on the operator is asked about the receipt (answered No here).
   EXPECT_EQ(s.boxes->texts(), QStringList{"充值完成,是否打印收据?"});
+  EXPECT_EQ(s.boxes->yesWasDefault("充值完成,是否打印收据?"), true);
   State().IsNeedPrint = false;
   const int64_t charge = -db.integer(("SELECT JFJEFen " + std::string(kLastSale)).c_str());
   struct Case {
@@ -211,6 +214,7 @@ TEST(TopUpPage, TheReceiptComesFromThePagesOwnStateAndAReprintHasNoSale) {
   printed.clear();
   QTest::mouseClick(s.in<QPushButton>("RzBitBtn5"), Qt::LeftButton);
   EXPECT_EQ(s.boxes->texts().value(0), "是否打印收据?");
+  EXPECT_EQ(s.boxes->yesWasDefault("是否打印收据?"), true);
   EXPECT_EQ(printed["TelNo"].toString(), "");
   EXPECT_TRUE(printed["PayMoney"].isNull());
   EXPECT_TRUE(printed["DXMoney"].isNull());
@@ -231,21 +235,38 @@ TEST(TopUpPage, ACompleteNumberFindsItsCustomerOnTheServer) {
   }
 }
 
+// Without its tab the top-up page is neither shown nor sells: the window
+// opens on the first page it offers.
 TEST(TopUpPage, WithoutTopUpsThePageHasNoTab) {
   for (const int userType : {0, 1}) {
+    SCOPED_TRACE(userType);
     PaymentSetup s;
     ASSERT_TRUE(s.loggedIn) << s.server.log();
     State().UserType = userType;
     TAddPayForm& pay = s.openPayment(false);
+    s.loadCatalogs();
     auto* pages = s.in<QTabWidget>("RzPageControl1");
     ASSERT_EQ(pages->count(), 8);
     EXPECT_EQ(pages->isTabVisible(0), userType == 1);
     EXPECT_EQ(pages->widget(0)->objectName(), "TabSheet1");
     EXPECT_EQ(pages->tabText(7), "批量缴费");
     EXPECT_EQ(pay.windowTitle(), userType == 1 ? "综合缴费" : "缴费");
+    EXPECT_TRUE(pages->isTabVisible(pages->currentIndex()));
+    EXPECT_EQ(pages->currentWidget()->objectName(), userType == 1 ? "TabSheet1" : "TabSheet8");
+    EXPECT_EQ(pay.topUpPage()->isVisible(), userType == 1);
+
+    test::TestDb db(s.server.dbPath());
+    const int64_t records = db.integer("SELECT count(*) FROM tJFRecord");
+    const int32_t seq = State().SaleSeq;
+    EXPECT_EQ(s.sellHere(QStringLiteral("13912340008"), QStringLiteral("50")), userType == 1);
+    if (userType == 0) pay.topUpPage()->btnOKClick();  // nor a press that does not come through the screen
+    EXPECT_EQ(db.integer("SELECT count(*) FROM tJFRecord"), records + (userType == 1 ? 1 : 0));
+    EXPECT_EQ(State().SaleSeq, seq + (userType == 1 ? 1 : 0));
   }
 }
 
+// Closing minimises the window; choosing it again brings it back as it was,
+// maximised or not, with what was typed.
 TEST(TopUpPage, ClosingMinimisesAndKeepsWhatWasTyped) {
   PaymentSetup s;
   ASSERT_TRUE(s.loggedIn) << s.server.log();
@@ -256,15 +277,25 @@ TEST(TopUpPage, ClosingMinimisesAndKeepsWhatWasTyped) {
   pages->setCurrentIndex(3);
   auto* frame = qobject_cast<QMdiSubWindow*>(pay.parentWidget());
   ASSERT_NE(frame, nullptr);
-  frame->close();
-  test::Spin(50);
-  ASSERT_EQ(s.form->singleWindow(QStringLiteral("TAddPayForm")), &pay);
-  EXPECT_TRUE(frame->isMinimized());
-  s.form->OpenActionWindow(QStringLiteral("acAddPay"));
-  EXPECT_EQ(s.form->singleWindow(QStringLiteral("TAddPayForm")), &pay);
-  EXPECT_EQ(s.line("edtTel")->text(), "1391234");
-  EXPECT_EQ(pages->currentIndex(), 3);
-  EXPECT_GT(s.in<QComboBox>("cmbCity")->count(), 0);
+  EXPECT_TRUE(frame->isMaximized());
+  for (const bool maximized : {true, false}) {
+    SCOPED_TRACE(maximized);
+    if (!maximized) frame->showNormal();
+    frame->close();
+    test::Spin(50);
+    ASSERT_EQ(s.form->singleWindow(QStringLiteral("TAddPayForm")), &pay);
+    EXPECT_TRUE(frame->isMinimized());
+    s.form->OpenActionWindow(QStringLiteral("acAddPay"));
+    test::Spin(50);
+    EXPECT_EQ(s.form->singleWindow(QStringLiteral("TAddPayForm")), &pay);
+    EXPECT_FALSE(frame->isMinimized());
+    EXPECT_EQ(frame->isMaximized(), maximized);
+    EXPECT_TRUE(pay.isVisible());
+    EXPECT_EQ(s.form->mdiArea()->activeSubWindow(), frame);
+    EXPECT_EQ(s.line("edtTel")->text(), "1391234");
+    EXPECT_EQ(pages->currentIndex(), 3);
+    EXPECT_GT(s.in<QComboBox>("cmbCity")->count(), 0);
+  }
 }
 
 }  // namespace

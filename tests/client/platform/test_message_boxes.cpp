@@ -41,6 +41,20 @@ TEST(ScriptedBoxes, RecordsEveryBoxWithCaptionAndAnswers) {
   EXPECT_FALSE(boxes->shown[5].input.has_value());
 }
 
+// A question can be answered with its default button, and each question
+// records which button that was.
+TEST(ScriptedBoxes, AnswersTheDefaultButtonAndRecordsIt) {
+  test::ScriptedBoxesScope boxes;
+  boxes->yesAnswers = {ScriptedAnswer::Default(), ScriptedAnswer::Default(), false, true};
+  EXPECT_TRUE(AskYesNo(QStringLiteral("Yes 默认")));
+  EXPECT_FALSE(AskYesNo(QStringLiteral("No 默认"), true));
+  EXPECT_FALSE(AskYesNo(QStringLiteral("答否"), false));
+  EXPECT_TRUE(AskYesNo(QStringLiteral("答是"), true));
+  ASSERT_EQ(boxes->shown.size(), 4u);
+  const bool yesDefault[] = {true, false, true, false};
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(boxes->shown[i].yesIsDefault, yesDefault[i]) << i;
+}
+
 TEST(ScriptedBoxes, InstallingReturnsThePreviousResponder) {
   auto first = std::make_unique<ScriptedBoxes>();
   ScriptedBoxes* firstRaw = first.get();

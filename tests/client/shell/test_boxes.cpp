@@ -6,9 +6,9 @@ void LiveBoxes::Inform(ui::BoxKind kind, const QString& caption, const QString& 
   shown.push_back({kind, caption, text, false, std::nullopt});
 }
 
-bool LiveBoxes::AskYesNo(const QString& caption, const QString& text, bool, QWidget*) {
-  const bool answer = yes(text);
-  shown.push_back({ui::BoxKind::Question, caption, text, answer, std::nullopt});
+bool LiveBoxes::AskYesNo(const QString& caption, const QString& text, bool noIsDefault, QWidget*) {
+  const bool answer = yes(text).isYes(noIsDefault);
+  shown.push_back({ui::BoxKind::Question, caption, text, answer, std::nullopt, !noIsDefault});
   return answer;
 }
 
@@ -29,6 +29,12 @@ QStringList LiveBoxes::captions() const {
   QStringList t;
   for (const ui::ShownBox& b : shown) t << b.caption;
   return t;
+}
+
+std::optional<bool> LiveBoxes::yesWasDefault(const QString& text) const {
+  for (auto b = shown.rbegin(); b != shown.rend(); ++b)
+    if (b->kind == ui::BoxKind::Question && b->text == text) return b->yesIsDefault;
+  return std::nullopt;
 }
 
 BoxScope::BoxScope() {

@@ -1,7 +1,8 @@
 // Message boxes answered by the test while the window waits: questions and
 // inputs are answered by functions called at the moment they are asked (an
-// answer may depend on what the server did meanwhile), and every box is
-// recorded.
+// answer may depend on what the server did meanwhile; a question may be
+// answered with its default button), and every box is recorded with the
+// default button of each question.
 #pragma once
 
 #include <QStringList>
@@ -18,7 +19,7 @@ namespace marlo::test {
 class LiveBoxes final : public ui::BoxResponder {
  public:
   std::vector<ui::ShownBox> shown;
-  std::function<bool(const QString& text)> yes = [](const QString&) { return false; };
+  std::function<ui::ScriptedAnswer(const QString& text)> yes = [](const QString&) { return false; };
   std::function<std::optional<QString>(const QString& caption)> input = [](const QString&) {
     return std::optional<QString>();
   };
@@ -30,6 +31,9 @@ class LiveBoxes final : public ui::BoxResponder {
 
   QStringList texts() const;
   QStringList captions() const;
+  // Whether Yes was the default button of the last question asked with that
+  // text; nothing when no such question was asked.
+  std::optional<bool> yesWasDefault(const QString& text) const;
   void clear() { shown.clear(); }
 };
 

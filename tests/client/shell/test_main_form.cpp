@@ -220,11 +220,13 @@ TEST(MainForm, ClosingAsksAndShutsDown) {
   ASSERT_TRUE(s.loggedIn) << s.server.log();
   s.open(true);
   ASSERT_TRUE(WaitUntil([] { return !State().workers.checkNetState.isNull(); }));
-  s.boxes->yes = [](const QString&) { return false; };
+  // No is the default: Enter keeps the window open.
+  s.boxes->yes = [](const QString&) { return ui::ScriptedAnswer::Default(); };
   s.form->close();
   EXPECT_TRUE(s.form->isVisible());
   EXPECT_EQ(s.boxes->texts(), QStringList{"是否要退出？"});
   EXPECT_EQ(s.boxes->captions(), QStringList{"提示"});
+  EXPECT_EQ(s.boxes->yesWasDefault("是否要退出？"), false);
   s.form->findChild<QAction*>("acPhotoCX")->trigger();
   s.boxes->yes = [](const QString&) { return true; };
   s.form->findChild<QAction*>("acExit")->trigger();

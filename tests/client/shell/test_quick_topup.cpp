@@ -186,8 +186,25 @@ TEST(QuickTopUp, TypedNumberShowsItsHomeLocationAndTheSaleCarriesIt) {
     ASSERT_TRUE(s.sell("13912340008", "50"));
     EXPECT_TRUE(s.boxes->texts().isEmpty()) << s.boxes->texts().join("|").toStdString();
     test::TestDb db(s.server.dbPath());
-    EXPECT_EQ(db.text("SELECT CardGSD || '|' || CardType FROM tJFRecord ORDER BY MainID DESC LIMIT 1"),
-              std::string(c.location) + "|" + c.cardType);
+    const char* lastSale = "SELECT CardGSD || '|' || CardType FROM tJFRecord ORDER BY MainID DESC LIMIT 1";
+    EXPECT_EQ(db.text(lastSale), std::string(c.location) + "|" + c.cardType);
+
+    // The same number typed again, and a neighbour: their first nine digits
+    // are not looked up again, and the labels (and the sale) keep the answer.
+    for (const char* again : {"13912340008", "13912340009"}) {
+      SCOPED_TRACE(again);
+      EXPECT_EQ(location->text(), "中国");  // the emptied box
+      QTest::keyClicks(tel, again);
+      EXPECT_TRUE(WaitUntil([&] { return location->text() == QString::fromUtf8(c.location); }))
+          << location->text().toStdString();
+      EXPECT_EQ(cardType->text(), QString::fromUtf8(c.cardType));
+      tel->clear();
+    }
+    s.boxes->clear();
+    QTest::keyClicks(tel, "13912340009");
+    ASSERT_TRUE(s.sell("13912340009", "50"));
+    EXPECT_TRUE(s.boxes->texts().isEmpty()) << s.boxes->texts().join("|").toStdString();
+    EXPECT_EQ(db.text(lastSale), std::string(c.location) + "|" + c.cardType);
   }
 }
 
@@ -216,6 +233,7 @@ TEST(QuickTopUp, AServerThatLostTheLoginOffersTheLoginWindowAgain) {
   ASSERT_TRUE(WaitUntil([&] { return relogin && relogin->done() && !LoginExpired(); }, 10000))
       << s.boxes->texts().join("|").toStdString();
   EXPECT_EQ(asked, QStringList{"登录已失效，请重新登入\n是否返回登入窗口？"});
+  EXPECT_EQ(s.boxes->yesWasDefault(asked.value(0)), true);
   EXPECT_TRUE(s.boxes->texts() == asked) << s.boxes->texts().join("|").toStdString();  // nothing else was said
 
   s.boxes->clear();
@@ -265,6 +283,7 @@ TEST(QuickTopUp, ReceiptOnRequestWithItsValuesAndOffsets) {
     return true;
   };
   ASSERT_TRUE(s.sell("13912340008", "50"));
+  EXPECT_EQ(s.boxes->yesWasDefault("充值完成,是否打印收据?"), true);
 
   auto find = [](const std::vector<receipt::DrawnObject>& objects, const char* name) {
     for (const auto& o : objects)
