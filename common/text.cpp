@@ -1,7 +1,6 @@
 #include "common/text.h"
 
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -41,7 +40,7 @@ std::vector<std::string> SplitText(std::string_view text, std::string_view delim
   return items;
 }
 
-std::string AmountInWords(double yuan) {
+std::string AmountInWords(Money amount) {
   static constexpr std::array<std::string_view, 10> kDigits = {"零", "壹", "贰", "叁", "肆",
                                                                "伍", "陆", "柒", "捌", "玖"};
   // Units of the 15 digit positions, the highest first; the last digit is fen.
@@ -53,10 +52,10 @@ std::string AmountInWords(double yuan) {
       {"零零", "零"}, {"零亿", "亿"}, {"零万", "万"}, {"零元", "元"},
       {"亿万", "亿"}, {"零角", "零"}, {"零分", "整"}, {"零整", "整"}};
 
-  // Rounding to fen absorbs the binary error of the yuan value (100.01 * 100 is 10000.999...).
-  const double fen = std::round(std::fabs(yuan) * 100.0);
-  if (!(fen < 1e15)) return {};
-  const std::string digits = std::to_string(static_cast<int64_t>(fen));
+  const std::uint64_t fen = amount.fen() < 0 ? 0 - static_cast<std::uint64_t>(amount.fen())
+                                             : static_cast<std::uint64_t>(amount.fen());
+  if (fen >= 1'000'000'000'000'000) return {};
+  const std::string digits = std::to_string(fen);
 
   std::string words;
   const size_t n = digits.size();

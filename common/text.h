@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/money.h"
+
 namespace marlo {
 
 // Removes bytes <= ' ' (spaces and control characters) at both ends, as the
@@ -18,9 +20,9 @@ std::string Trim(std::string_view text);
 // never matches, giving the whole text as one item when it is not blank.
 std::vector<std::string> SplitText(std::string_view text, std::string_view delimiter);
 
-// An amount in yuan in Chinese capital numerals for receipts (UTF-8):
-// 1050.5 -> "壹仟零伍拾元伍角整", 0 -> "整". The sign is dropped. Returns an empty
-// text for amounts the numerals cannot express (10^13 yuan or more, NaN, infinity).
-std::string AmountInWords(double yuan);
+// An amount in Chinese capital numerals for receipts (UTF-8): 1050.50 ->
+// "壹仟零伍拾元伍角整", 0 -> "整". The sign is dropped. Returns an empty text
+// for amounts the numerals cannot express (10^13 yuan or more).
+std::string AmountInWords(Money amount);
 
 }  // namespace marlo

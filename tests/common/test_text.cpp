@@ -48,33 +48,30 @@ TEST(SplitText, KeepsInnerEmptyItemsButNotTrailingBlanks) {
 
 TEST(AmountInWords, CapitalNumerals) {
   struct Case {
-    double yuan;
+    std::int64_t fen;
     std::string words;
   } cases[] = {
-      {50, "伍拾元整"},
-      {1050.5, "壹仟零伍拾元伍角整"},
-      {0.05, "伍分"},
-      {100000000, "壹亿元整"},
-      {10000, "壹万元整"},
-      {100.01, "壹佰元零壹分"},  // 100.01 * 100 is 10000.999... in binary
+      {5000, "伍拾元整"},
+      {105050, "壹仟零伍拾元伍角整"},
+      {5, "伍分"},
+      {10000000000, "壹亿元整"},
+      {1000000, "壹万元整"},
+      {10001, "壹佰元零壹分"},
       {0, "整"},
-      {0.1, "壹角整"},
-      {1.23, "壹元贰角叁分"},
-      {10.07, "壹拾元零柒分"},
-      {100010001.01, "壹亿零壹万零壹元零壹分"},
-      {1000000000000, "壹万亿元整"},
-      {9999999999999.99, "玖万玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分"},
-      {-50, "伍拾元整"},  // the sign is not written
-      {0.004, "整"},      // rounds to 0 fen
-      {0.005, "壹分"},
+      {10, "壹角整"},
+      {123, "壹元贰角叁分"},
+      {1007, "壹拾元零柒分"},
+      {10001000101, "壹亿零壹万零壹元零壹分"},
+      {100000000000000, "壹万亿元整"},
+      {999999999999999, "玖万玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分"},
+      {-5000, "伍拾元整"},  // the sign is not written
   };
-  for (const auto& c : cases) EXPECT_EQ(AmountInWords(c.yuan), c.words) << c.yuan;
+  for (const auto& c : cases) EXPECT_EQ(AmountInWords(Money::FromFen(c.fen)), c.words) << c.fen;
 }
 
 TEST(AmountInWords, AmountsBeyondTheNumeralsGiveAnEmptyText) {
-  for (double yuan : {1e13, -1e13, 1e300, std::numeric_limits<double>::quiet_NaN(),
-                      std::numeric_limits<double>::infinity()})
-    EXPECT_EQ(AmountInWords(yuan), "") << yuan;
+  for (std::int64_t fen : {1000000000000000LL, -1000000000000000LL, std::numeric_limits<std::int64_t>::min()})
+    EXPECT_EQ(AmountInWords(Money::FromFen(fen)), "") << fen;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 
 #include "common/datetime.h"
 #include "common/dialect.h"
+#include "common/money.h"
 
 namespace marlo {
 
@@ -105,7 +106,7 @@ struct ClientState {
   // ---- run time
   bool APIReady = false;
   int32_t SaleCount = 0;
-  double SaleAmount = 0.0;  // yuan
+  Money SaleAmount;
   std::string LastBulletin;
   // Written by the network check worker's thread.
   std::atomic<double> LastMesTime{0.0};  // day count, see DateTime

@@ -27,7 +27,7 @@ QVariant QuickTopUpReceiptValue(const QString& name, const QString& amountText, 
     const std::optional<Money> amount = AmountAboveZero(amountText);
     if (!amount) return QVariant(QMetaType::fromType<QString>());  // Null
     if (Is(name, "PayMoney")) return amount->yuan();
-    if (Is(name, "DXMoney")) return QString::fromStdString(AmountInWords(amount->yuan()));
+    if (Is(name, "DXMoney")) return QString::fromStdString(AmountInWords(*amount));
     return QString::fromStdString(settings.PayItemName);
   }
   if (Is(name, "JFDate")) return now.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));

@@ -112,7 +112,7 @@ QVariantMap PaymentReceiptValues(const DataSet& record, const ClientState& setti
   const bool payment = mz && *mz < Money();
   const Money paid = payment ? -*mz : Money();
   v[QStringLiteral("PayMoney")] = payment ? QVariant(paid.yuan()) : Null();
-  v[QStringLiteral("DXMoney")] = payment ? QVariant(QString::fromStdString(AmountInWords(paid.yuan()))) : Null();
+  v[QStringLiteral("DXMoney")] = payment ? QVariant(QString::fromStdString(AmountInWords(paid))) : Null();
   v[QStringLiteral("PayItem")] = payment ? QVariant(QString::fromStdString(settings.PayItemName)) : Null();
   v[QStringLiteral("JFDate")] = record.isNull("JFRQ") ? QString() : QString::fromStdString(record.asDateTime("JFRQ").toString());
   v[QStringLiteral("Adress")] = QString::fromStdString(settings.Adress);

@@ -216,7 +216,7 @@ void TMainForm::FormShow() {
   action("acXJ")->setVisible(state.CanManageSub);
   repaint();
   state.SaleCount = 0;
-  state.SaleAmount = 0;
+  state.SaleAmount = Money();
   ui->edtUserNo->setText(Q(state.UserNo));
   if (options_.startWorkers) state.workers.playSound = new TPlaySaound(programDir_);
   stpLoginTime->setText(QStringLiteral("登入时间：") +

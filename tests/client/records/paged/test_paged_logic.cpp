@@ -239,7 +239,7 @@ TEST(PaymentActions, ReceiptValuesFromTheRecord) {
   PaymentRow(d, -49.5, -50);
   QVariantMap v = PaymentReceiptValues(d, settings);
   EXPECT_EQ(v["PayMoney"].toDouble(), 50.0);
-  EXPECT_EQ(v["DXMoney"].toString(), QString::fromStdString(AmountInWords(50)));
+  EXPECT_EQ(v["DXMoney"].toString(), QString::fromStdString(AmountInWords(Money::FromYuan(50))));
   EXPECT_EQ(v["PayItem"].toString(), "预存话费");
   EXPECT_EQ(v["JFDate"].toString(), "2026-01-05 09:08:07");
   EXPECT_EQ(v["Adress"].toString(), "常州市天宁区");
