@@ -70,7 +70,8 @@ TEST(AmountInWords, CapitalNumerals) {
 }
 
 TEST(AmountInWords, AmountsBeyondTheNumeralsGiveAnEmptyText) {
-  for (std::int64_t fen : {1000000000000000LL, -1000000000000000LL, std::numeric_limits<std::int64_t>::min()})
+  for (std::int64_t fen : std::initializer_list<std::int64_t>{1000000000000000, -1000000000000000,
+                                                             std::numeric_limits<std::int64_t>::min()})
     EXPECT_EQ(AmountInWords(Money::FromFen(fen)), "") << fen;
 }
 
