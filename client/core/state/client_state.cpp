@@ -26,7 +26,7 @@ void ClientState::reset() {
   FenIP.clear();
   APIReady = false;
   SaleCount = 0;
-  SaleAmount = 0.0;
+  SaleAmount = Money();
   LastBulletin.clear();
   LastMesTime = 0.0;
   workers = Workers{};
