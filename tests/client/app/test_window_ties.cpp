@@ -41,7 +41,7 @@ TEST(WindowTies, ASubDistributorTopUpShowsTheAgentsNewBalance) {
   ASSERT_GT(list->list().recordCount(), 0);
   list->grid()->selectRow(0);
   const int count = State().SaleCount;
-  const double amount = State().SaleAmount;
+  const Money amount = State().SaleAmount;
 
   test::OnModal dialog([](QWidget* w) {
     auto* d = qobject_cast<QDialog*>(w);
@@ -60,7 +60,7 @@ TEST(WindowTies, ASubDistributorTopUpShowsTheAgentsNewBalance) {
             "账户余额：" + FormatYuan(Money::FromFen(day.balance)));
   // Money moved, nothing sold.
   EXPECT_EQ(State().SaleCount, count);
-  EXPECT_DOUBLE_EQ(State().SaleAmount, amount);
+  EXPECT_EQ(State().SaleAmount, amount);
   EXPECT_EQ(s.edit("edtJFBS")->text(), QString::number(count));
 }
 
