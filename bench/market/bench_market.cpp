@@ -42,8 +42,8 @@ void BM_ParseSoldItems(benchmark::State& state) {
   const std::vector<std::string> keywords = {"联通", "移动"};
   for (auto _ : state) {
     const marlo::SoldItemsPage sold = marlo::ParseSoldItems(page);
-    double total = 0;
-    for (const marlo::SoldOrder& o : sold.orders) total += marlo::FaceValueOf(o.title, keywords).value_or(0);
+    marlo::Money total;
+    for (const marlo::SoldOrder& o : sold.orders) total += marlo::FaceValueOf(o.title, keywords).value_or(marlo::Money());
     benchmark::DoNotOptimize(total);
   }
   state.counters["page_kB"] = static_cast<double>(page.size()) / 1024;
