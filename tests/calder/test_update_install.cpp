@@ -61,7 +61,7 @@ class UpdateInstall : public ::testing::Test {
       SaleJournal journal;
       ASSERT_TRUE(db.open(program_.file("clidata.db")) && journal.open(program_.file("clidata.db")));
       ASSERT_TRUE(db.addTradeOrder({"13905190000", 50, 1, "已提交", 0, 0, "TB-20260601-1"}));
-      ASSERT_GT(journal.begin({"话费", 5, 101, 1, "13800138000", 5000}), 0);
+      ASSERT_GT(journal.begin({"话费", 5, 101, 1, "13800138000", Money::FromFen(5000)}), 0);
     }
     std::string design = ReadFile(std::string(MARLO_SOURCE_DIR) + "/client/platform/receipt/PayMoney.rpt");
     design.replace(design.find("x=\"247\""), 7, "x=\"300\"");
