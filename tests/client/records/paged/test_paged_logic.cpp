@@ -206,7 +206,7 @@ TEST(PaymentActions, ReversalRequestAndMessages) {
     PaymentRow(row, jfje, jfje);
     refusal.clear();
     const auto request = ReversalRequest(row, &refusal);
-    EXPECT_EQ(request ? std::optional<int32_t>(request->amount) : std::nullopt, fen) << jfje;
+    EXPECT_EQ(request ? std::optional<int32_t>(+request->amount) : std::nullopt, fen) << jfje;
     EXPECT_EQ(refusal, fen ? QString() : QStringLiteral("该缴费流水金额有误，不能返销！")) << jfje;
   }
 
