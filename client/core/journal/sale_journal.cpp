@@ -54,6 +54,17 @@ std::vector<JournalEntry> ReadAll(Statement& st) {
 
 std::string Now() { return DateTime::now().toString(); }
 
+// The sale's own columns, as parameters 1 to 6 (Kind, AccountID, SaleSeq,
+// Attempt, Target, AmountFen) of an insert or a look-up.
+void BindSale(Statement& st, const JournalSale& s) {
+  st.bind(1, s.kind);
+  st.bind(2, s.accountId);
+  st.bind(3, s.saleSeq);
+  st.bind(4, s.attempt);
+  st.bind(5, s.target);
+  st.bind(6, static_cast<long long>(s.amount.fen()));
+}
+
 }  // namespace
 
 JournalSale JournalSaleOf(const char* kind, const AddMoneyRequest& request, Money amount) {
@@ -82,12 +93,7 @@ int64_t SaleJournal::begin(const JournalSale& s) {
                "INSERT INTO tSaleJournal(Kind, AccountID, SaleSeq, Attempt, Target, AmountFen, SentAt, State)"
                " VALUES(?1,?2,?3,?4,?5,?6,?7,0)");
   if (!st.ok()) return 0;
-  st.bind(1, s.kind);
-  st.bind(2, s.accountId);
-  st.bind(3, s.saleSeq);
-  st.bind(4, s.attempt);
-  st.bind(5, s.target);
-  st.bind(6, static_cast<long long>(s.amount.fen()));
+  BindSale(st, s);
   st.bind(7, Now());
   if (sqlite3_step(st.get()) != SQLITE_DONE) return 0;
   return sqlite3_last_insert_rowid(db_);
@@ -189,12 +195,7 @@ std::optional<JournalEntry> SaleJournal::find(const JournalSale& s) {
                      " AND AmountFen = ?6 ORDER BY ID DESC LIMIT 1")
                         .c_str());
   if (!st.ok()) return std::nullopt;
-  st.bind(1, s.kind);
-  st.bind(2, s.accountId);
-  st.bind(3, s.saleSeq);
-  st.bind(4, s.attempt);
-  st.bind(5, s.target);
-  st.bind(6, static_cast<long long>(s.amount.fen()));
+  BindSale(st, s);
   if (sqlite3_step(st.get()) != SQLITE_ROW) return std::nullopt;
   return ReadEntry(st);
 }
