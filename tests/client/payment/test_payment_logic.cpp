@@ -152,8 +152,8 @@ TEST(PaymentList, ASaleGoesOnTopWaitingWithItsAmountDebited) {
   list.post();
 
   AddMoneyRequest request{};
-  SetText(request.target, " 13912340008 ");
-  SetText(request.detail1, " 李四 ");
+  SetComposedText(request.target, " 13912340008 ");
+  SetComposedText(request.detail1, " 李四 ");
   request.amount = 5000;
   request.customerBalance = 250;
   AddMoneyReply reply{};

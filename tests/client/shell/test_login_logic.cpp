@@ -85,9 +85,9 @@ TEST(LoginReply, FillsTheState) {
   reply.accountId = 42;
   reply.checkInterval = 30;
   reply.canReverse = 1;
-  SetText(reply.homeUrl, "http://home.example/");
-  SetText(reply.oaUrl, "http://oa.example/");
-  SetText(reply.powerUrl, "http://power.example/");
+  SetComposedText(reply.homeUrl, "http://home.example/");
+  SetComposedText(reply.oaUrl, "http://oa.example/");
+  SetComposedText(reply.powerUrl, "http://power.example/");
   reply.canQueryCustomer = 0;
   reply.canAutoDeliver = 2;
   reply.canManageSub = 1;

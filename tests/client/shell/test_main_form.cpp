@@ -150,8 +150,8 @@ TEST(MainForm, NumberBoxTakesDigitsAndMovesOn) {
   EXPECT_EQ(QApplication::focusWidget(), s.edit("edtMoney"));
   EXPECT_EQ(s.find<QLabel>("stLocal")->text(), "中国");
   HomeLocationRecord where{};
-  SetText(where.location, "江苏,常州");
-  SetText(where.cardType, "全球通");
+  SetComposedText(where.location, "江苏,常州");
+  SetComposedText(where.cardType, "全球通");
   s.form->ShowHomeLocation(where);
   EXPECT_EQ(s.find<QLabel>("stLocal")->text(), "江苏,常州");
   EXPECT_EQ(s.find<QLabel>("stCardType")->text(), "全球通");
@@ -175,8 +175,8 @@ TEST(MainForm, BulletinsAndMessagesReachTheStripAndTheNoticeWindow) {
   EXPECT_FALSE(notice->isVisible());
 
   MessageRecord m{};
-  SetText(m.title, " 缴费成功 ");
-  SetText(m.content, "13912340008 缴费 50 元 成功！");
+  SetComposedText(m.title, " 缴费成功 ");
+  SetComposedText(m.content, "13912340008 缴费 50 元 成功！");
   s.form->OnWorkerNotify({}, 1, m);
   ASSERT_TRUE(WaitUntil([&] { return notice->isVisible(); }));
   EXPECT_EQ(notice->windowTitle(), "缴费成功");
@@ -184,7 +184,7 @@ TEST(MainForm, BulletinsAndMessagesReachTheStripAndTheNoticeWindow) {
   // A message without text shows nothing.
   notice->close();
   MessageRecord empty{};
-  SetText(empty.title, "空");
+  SetComposedText(empty.title, "空");
   s.form->OnWorkerNotify({}, 1, empty);
   test::Spin(300);
   EXPECT_FALSE(notice->isVisible());

@@ -127,7 +127,7 @@ AddMoneyReply Reply(int32_t status, int32_t value, int32_t balance, const char* 
   reply.status = status;
   reply.value = value;
   reply.balance = balance;
-  SetText(reply.text1, text);
+  SetComposedText(reply.text1, text);
   return reply;
 }
 

@@ -144,7 +144,7 @@ TEST(RecordPaging, SummaryLines) {
   GetJFRecordNumReply reply{};
   reply.count = 3;
   reply.amount = 1250;
-  SetText(reply.summary, "总记录数： 3, 金额合计：12.5");
+  SetComposedText(reply.summary, "总记录数： 3, 金额合计：12.5");
   EXPECT_EQ(SummaryText(SummaryKind::ServerText, reply), "总记录数： 3, 金额合计：12.5");
   EXPECT_EQ(SummaryText(SummaryKind::CountOnly, reply), "总记录数： 3");
   EXPECT_EQ(SummaryText(SummaryKind::Amount, reply), "总记录数： 3, 金额合计：12.5");
