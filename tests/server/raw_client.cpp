@@ -8,6 +8,9 @@
 #include <random>
 
 #include "brevik/frame.h"
+#include "common/password_digest.h"
+#include "common/records.h"
+#include "tessin_client.h"
 #include "loopback_socket.h"
 
 namespace marlo::test {
@@ -71,6 +74,19 @@ ClientId RandomClientId() {
   ClientId id{};
   for (auto& b : id) b = static_cast<uint8_t>(device());
   return id;
+}
+
+bool RawLogIn(RawClient& raw, const ClientId& client, const char* user) {
+  LoginRequest login{};
+  login.one = 1;
+  SetRaw(login.userNo, user);
+  SetFixed(login.passwordDigest, PasswordDigest(user, kPassword, DigestKey::Login));
+  if (!raw.sendRequest(client, 150, std::string(reinterpret_cast<const char*>(&login), sizeof login))) return false;
+  const std::optional<std::string> reply = raw.readReply();
+  if (!reply || reply->size() != 4 + sizeof(LoginReply)) return false;
+  LoginReply r{};
+  std::memcpy(&r, reply->data() + 4, sizeof r);
+  return r.result == 0;
 }
 
 }  // namespace marlo::test

@@ -37,4 +37,8 @@ class RawClient {
 // A client id of its own, not the process's (which the library uses).
 ClientId RandomClientId();
 
+// Logs the raw client in as `user` (password 123456) under `client`; true
+// when the server answered a login with result 0.
+bool RawLogIn(RawClient& raw, const ClientId& client, const char* user = "8001");
+
 }  // namespace marlo::test

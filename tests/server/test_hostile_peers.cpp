@@ -36,20 +36,6 @@ class HostilePeers : public TopupdTest {
     return Clock::now() - start;
   }
 
-  // A raw client logged in as 8001 under a client id of its own.
-  void rawLogin(RawClient& raw, const ClientId& client) {
-    LoginRequest login{};
-    login.one = 1;
-    SetRaw(login.userNo, "8001");
-    SetFixed(login.passwordDigest, PasswordDigest("8001", kPassword, DigestKey::Login));
-    ASSERT_TRUE(raw.sendRequest(client, 150, std::string(reinterpret_cast<const char*>(&login), sizeof login)));
-    const auto reply = raw.readReply();
-    ASSERT_TRUE(reply);
-    ASSERT_EQ(reply->size(), 4 + sizeof(LoginReply));
-    LoginReply r{};
-    std::memcpy(&r, reply->data() + 4, sizeof r);
-    ASSERT_EQ(+r.result, 0);
-  }
 
   // 600 silent sockets from the addresses in turn, while a counter of
   // 127.0.0.1 logged in beforehand goes on being served on its own socket;
@@ -65,7 +51,7 @@ class HostilePeers : public TopupdTest {
     EXPECT_LT(logInAndSell("13900000071"), seconds(5));
     RawClient counter(server_->mainPort());
     const ClientId counterId = RandomClientId();
-    rawLogin(counter, counterId);
+    EXPECT_TRUE(RawLogIn(counter, counterId));
     const auto stillServed = [&] {
       return counter.sendRequest(counterId, 301, {}) && counter.readReply().has_value();
     };

@@ -43,20 +43,6 @@ class Robustness : public ::testing::Test {
   // The library's session still works.
   void expectOthersServed() { EXPECT_EQ(CheckNet(), 0); }
 
-  // A raw client logged in as 8001 under a client id of its own.
-  void rawLogin(RawClient& raw, const ClientId& client) {
-    LoginRequest login{};
-    login.one = 1;
-    SetRaw(login.userNo, "8001");
-    SetFixed(login.passwordDigest, PasswordDigest("8001", kPassword, DigestKey::Login));
-    ASSERT_TRUE(raw.sendRequest(client, 150, Bytes(login)));
-    const auto reply = raw.readReply();
-    ASSERT_TRUE(reply);
-    ASSERT_EQ(reply->size(), 4 + sizeof(LoginReply));
-    LoginReply r{};
-    std::memcpy(&r, reply->data() + 4, sizeof r);
-    ASSERT_EQ(+r.result, 0);
-  }
 
   std::unique_ptr<TopupdProcess> server_;
 };
@@ -91,7 +77,7 @@ TEST_F(Robustness, MalformedFramesCloseOnlyTheirConnection) {
 TEST_F(Robustness, UnknownCommandsAndShortRecordsAreAnsweredAndTheConnectionGoesOn) {
   RawClient raw(server_->mainPort());
   const ClientId client = RandomClientId();
-  rawLogin(raw, client);
+  ASSERT_TRUE(RawLogIn(raw, client));
 
   // Unknown command: an empty reply.
   ASSERT_TRUE(raw.sendRequest(client, 4242, "abc"));
@@ -131,7 +117,7 @@ TEST_F(Robustness, UnknownCommandsAndShortRecordsAreAnsweredAndTheConnectionGoes
 TEST_F(Robustness, FramesSplitAnyhowOrSentTogetherAreReadWhole) {
   RawClient raw(server_->mainPort());
   const ClientId client = RandomClientId();
-  rawLogin(raw, client);
+  ASSERT_TRUE(RawLogIn(raw, client));
   std::vector<uint8_t> code(4, 0);
   const int32_t checkNet = 301;
   std::memcpy(code.data(), &checkNet, 4);
@@ -166,12 +152,12 @@ TEST_F(Robustness, SilentClientIsClosedWhileOthersAreServed) {
   ASSERT_TRUE(halfFrame.sendBytes({'B', 'R', 'V', '1', 1, 0}));
   {
     RawClient other(idle.mainPort());
-    rawLogin(other, RandomClientId());
+    ASSERT_TRUE(RawLogIn(other, RandomClientId()));
   }
   EXPECT_TRUE(silent.closedByPeer(std::chrono::seconds(10)));
   EXPECT_TRUE(idle.waitForLog(std::regex("connection closed: connected but sent nothing")));
   RawClient later(idle.mainPort());
-  rawLogin(later, RandomClientId());
+  ASSERT_TRUE(RawLogIn(later, RandomClientId()));
   EXPECT_EQ(idle.terminate(), 0);
 }
 
